@@ -1,0 +1,32 @@
+# Set-up and everyday commands. Each target installs missing build dependencies first.
+PREFIX ?= /usr/local
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+
+.PHONY: all deps configure build run test install bench clean
+
+all: build
+
+deps:
+	@scripts/install-deps.sh
+
+configure: deps
+	@test -f build/CMakeCache.txt || cmake --preset default
+
+build: configure
+	@cmake --build --preset default -j $(JOBS)
+
+run: build
+	@./build/quorvel
+
+test: build
+	@ctest --preset default -j $(JOBS)
+
+install: build
+	cmake --install build --prefix "$(PREFIX)"
+
+bench: build
+	@cmake --build --preset default -j $(JOBS) --target benchmarks
+	@./build/bench/quorvel_terminal_bench
+
+clean:
+	rm -rf build build-asan

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building and testing Quorvel needs, and only those that are
+# missing: when everything is there it touches neither the network nor apt.
+set -euo pipefail
+
+packages=(
+  g++                # compiler (C++20)
+  make
+  cmake              # 3.25 or later
+  pkg-config         # finds libvterm
+  libncurses-dev     # ncursesw: the terminal console
+  libgtest-dev       # GoogleTest
+  libgmock-dev
+  libbenchmark-dev   # Google Benchmark
+  libvterm-dev       # terminal emulator the end-to-end tests read the screen through
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  status=$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null || true)
+  [ "$status" = installed ] || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing missing packages: ${missing[*]}" >&2
+as_root=()
+if [ "$(id -u)" -ne 0 ]; then
+  command -v sudo >/dev/null || { echo "Need root or sudo to install: ${missing[*]}" >&2; exit 1; }
+  as_root=(sudo)
+fi
+export DEBIAN_FRONTEND=noninteractive
+"${as_root[@]}" apt-get update -q </dev/null
+"${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}" </dev/null

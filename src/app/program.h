@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+#include "console/clock.h"
+#include "console/display.h"
+#include "console/fault.h"
+#include "console/keyboard.h"
+#include "results/printer_port.h"
+
+namespace quorvel {
+
+// The devices one run of the program talks to.
+struct Devices {
+  Display& display;
+  Keyboard& keyboard;
+  PrinterPort& printerPort;
+  Clock& clock;
+};
+
+// Exit status for a fault that the trap could not take (EX_SOFTWARE).
+inline constexpr int kUncaughtFaultStatus = 70;
+
+// Runs the calculator from start-up until the user presses Esc on the entry screen, and returns
+// the exit status (0). A Fault leaves it only when the trap cannot take it (one raised while the
+// trap's handler runs, or before the trap is armed); a ProgramExit from a device passes through.
+int RunProgram(Devices& devices);
+
+// The report of a fault that the trap could not take: its message and where it arose.
+std::string FaultReport(const Fault& fault);
+
+}  // namespace quorvel

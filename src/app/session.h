@@ -1,0 +1,18 @@
+#pragma once
+
+#include "app/app_state.h"
+#include "console/clock.h"
+#include "console/console.h"
+#include "results/printer_channel.h"
+
+namespace quorvel {
+
+// What the procedures of one run work on, passed to each of them explicitly.
+struct Session {
+  AppState& state;
+  Console& console;
+  PrinterChannel& printer;
+  Clock& clock;
+};
+
+}  // namespace quorvel

@@ -1,0 +1,1 @@
+#include "console/date_time_text.h"

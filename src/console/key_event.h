@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+namespace quorvel {
+
+// One keystroke as the PC keyboard reports it.
+struct KeyEvent {
+  std::string keyText;  // exactly one character; character 0 for keys that produce none
+  int asciiCode = 0;    // the character code; 0 for function keys, 224 for the grey cursor keys
+  int scanCode = 0;     // the key's make code (scan code set 1)
+};
+
+// Scan codes that callers test.
+namespace scan {
+inline constexpr int kEsc = 1;
+inline constexpr int kBackspace = 14;
+inline constexpr int kEnter = 28;
+inline constexpr int kF2 = 60;
+inline constexpr int kF3 = 61;
+inline constexpr int kF5 = 63;
+inline constexpr int kF6 = 64;
+inline constexpr int kF7 = 65;
+inline constexpr int kF10 = 68;
+inline constexpr int kUp = 72;
+inline constexpr int kLeft = 75;
+inline constexpr int kRight = 77;
+inline constexpr int kDown = 80;
+inline constexpr int kDel = 83;
+}  // namespace scan
+
+}  // namespace quorvel

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "console/clock.h"
+
+namespace quorvel {
+
+// The local time of the system clock.
+class SystemClock : public Clock {
+ public:
+  ClockReading Now() override;
+};
+
+}  // namespace quorvel

@@ -1,0 +1,1 @@
+#include "solver/result_text.h"

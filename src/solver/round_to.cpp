@@ -1,0 +1,1 @@
+#include "solver/round_to.h"
