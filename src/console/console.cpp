@@ -19,8 +19,10 @@ void ClearResultRows(Screen& screen, std::int16_t topRow) {
 }
 
 KeyEvent GetKey(Console& console) {
-  console.display.Present(console.screen);
+  // Discarding before the screen is shown means a key pressed in answer to what is shown is never
+  // lost, however quickly it comes.
   console.keyboard.DiscardTypeAhead();
+  console.display.Present(console.screen);
   return console.keyboard.ReadKey();
 }
 

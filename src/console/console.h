@@ -25,8 +25,8 @@ void CenterText(Screen& screen, std::string_view text, int row);
 // Blanks columns 1 to 79 of the four result rows, topRow + 6, + 8, + 10 and + 12.
 void ClearResultRows(Screen& screen, std::int16_t topRow);
 
-// Shows the screen, discards type-ahead so that only a key pressed from now on counts, and
-// waits for that key.
+// Discards type-ahead so that only a key pressed from now on counts, shows the screen, and waits
+// for that key.
 KeyEvent GetKey(Console& console);
 
 }  // namespace quorvel

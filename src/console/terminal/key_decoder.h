@@ -1,0 +1,45 @@
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/key_event.h"
+
+namespace quorvel {
+
+// Turns the bytes a terminal sends into PC keystrokes. Pure: bytes and clock readings in, KeyEvents
+// out, so the terminal loop and the tests feed it alike. A lone ESC becomes Esc only when it is
+// still alone after the Esc timeout; an escape sequence it does not know is consumed whole and
+// never delivered as Esc or as loose characters.
+class KeyDecoder {
+ public:
+  using TimePoint = std::chrono::steady_clock::time_point;
+
+  // A byte string the terminal sends for a key (from terminfo), and the key it stands for.
+  struct Sequence {
+    std::string bytes;
+    KeyEvent key;
+  };
+
+  // `known` adds to (and takes precedence over) the built-in table of common sequences.
+  explicit KeyDecoder(std::vector<Sequence> known = {},
+                      std::chrono::milliseconds escTimeout = std::chrono::milliseconds(50));
+
+  // Decodes bytes that arrived at `now`; complete keys are appended to `out`.
+  void Feed(std::string_view bytes, TimePoint now, std::vector<KeyEvent>& out);
+  // When bytes are pending that may still become a longer sequence: the time at which Tick must
+  // be called if nothing more arrives.
+  std::optional<TimePoint> Deadline() const;
+  // Settles pending bytes whose deadline has passed.
+  void Tick(TimePoint now, std::vector<KeyEvent>& out);
+  // Forgets pending bytes (type-ahead being discarded).
+  void Reset();
+
+ private:
+  // implementation-defined state
+};
+
+}  // namespace quorvel
