@@ -1,1 +1,29 @@
 #include "app/program.h"
+
+#include <string>
+
+#include "app/app_state.h"
+#include "app/session.h"
+#include "app/start_up.h"
+#include "console/console.h"
+#include "results/printer_channel.h"
+
+namespace quorvel {
+
+// Builds the one state, console, printer channel and session of a run, and runs it.
+int RunProgram(Devices& devices) {
+  AppState state;
+  Console console(devices.display, devices.keyboard);
+  PrinterChannel printer(devices.printerPort);
+  Session session{state, console, printer, devices.clock};
+  return ProgramStart(session);
+}
+
+// One line naming a fault the trap could not take and where it arose.
+std::string FaultReport(const Fault& fault) {
+  const std::source_location& where = fault.Where();
+  return "quorvel: fault: " + std::string(fault.what()) + " (at " + where.file_name() + ":" +
+         std::to_string(where.line()) + ", " + where.function_name() + ")";
+}
+
+}  // namespace quorvel

@@ -1,1 +1,53 @@
-// placeholder
+#include "app/start_up.h"
+
+#include <string>
+
+#include "app/entry_screen.h"
+#include "app/main_loop.h"
+#include "console/console.h"
+#include "console/fault.h"
+
+namespace quorvel {
+
+// Sets the defaults of a run and enters the restart point.
+int ProgramStart(Session& session) {
+  AppState& state = session.state;
+  state.titleSuffix = "(v1.8) ";
+  // Set to X/Y so the toggle below lands on N/E, loading that set's labels on the way.
+  state.xyMode = 1;
+  ToggleLabels(state);
+  state.places = 4;
+  return Restart(session);
+}
+
+// The restart point with its fault trap, one pass per fault.
+int Restart(Session& session) {
+  AppState& state = session.state;
+  // Each fault ends one pass of this loop and the next pass starts afresh, so any number of
+  // faults in a row leave the stack as it was.
+  while (true) {
+    state.topRow = 6;
+    state.leftCol = 15;
+    state.rightCol = 45;
+    try {
+      DrawEntryScreen(session);
+      return MainLoop(session);
+    } catch (const Fault&) {
+      // Every fault is handled alike; the handler runs below, outside this handler, so that a
+      // fault it raises is not caught here.
+    }
+    PrinterFault(session);
+  }
+}
+
+// Tells the user the printer needs attention and waits for any key.
+void PrinterFault(Session& session) {
+  Screen& screen = session.console.screen;
+  CenterText(screen, std::string(79, ' '), 25);
+  CenterText(screen, "Printer needs attention, [ESC] to continue...", 25);
+  // GetKey discards the keys typed while the report was printing, so only a key pressed in
+  // answer to the message dismisses it.
+  GetKey(session.console);
+}
+
+}  // namespace quorvel

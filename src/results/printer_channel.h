@@ -26,6 +26,8 @@ class PrinterChannel {
   bool open() const { return open_; }
 
  private:
+  void SendByte(std::uint8_t byte);
+
   PrinterPort& port_;
   bool open_ = false;
   int column_ = 0;
