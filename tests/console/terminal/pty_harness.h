@@ -1,0 +1,117 @@
+#pragma once
+
+#include <sys/types.h>
+#include <termios.h>
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct VTerm;
+struct VTermScreen;
+
+namespace quorvel {
+
+// A program run on a pseudo-terminal whose screen is kept by libvterm, as a user's terminal
+// would show it. Waits re-check their condition after every read, so they end as soon as the
+// screen is right; nothing here synchronises by sleeping.
+class PtySession {
+ public:
+  static constexpr std::chrono::milliseconds kTimeout{10'000};
+
+  struct Options {
+    std::vector<std::string> args;  // after the program name
+    // "NAME=value" entries over the defaults TERM=xterm-256color and LANG=C.UTF-8 (the
+    // sanitizers' settings pass through); "NAME=" removes a default.
+    std::vector<std::string> env;
+    int rows = 25;
+    int cols = 80;
+  };
+
+  PtySession(const std::string& program, Options options);
+  // Kills the program if it is still running.
+  ~PtySession();
+  PtySession(const PtySession&) = delete;
+  PtySession& operator=(const PtySession&) = delete;
+
+  // Types bytes, as the terminal would send them for keys.
+  void Send(std::string_view bytes);
+  // Waits until the condition holds; false when it still does not at the timeout.
+  bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout = kTimeout);
+  // Waits until rows from firstRow on show the picture: lines of glyphs each ending in "|", one
+  // per row, with an optional newline at either end.
+  bool WaitForPicture(std::string_view picture, int firstRow = 1,
+                      std::chrono::milliseconds timeout = kTimeout);
+  // Waits until the program has read every byte sent to it and sleeps waiting for more, and all
+  // it wrote before that has been taken in.
+  bool WaitIdle(std::chrono::milliseconds timeout = kTimeout);
+
+  // Changes the window size, as a user dragging the terminal's corner.
+  void Resize(int rows, int cols);
+  void Signal(int signal);
+  // Closes the terminal's side of the pty, as a terminal window being closed.
+  void CloseTerminal();
+  // Waits for the program to end and returns its wait status; nullopt at the timeout.
+  std::optional<int> WaitExit(std::chrono::milliseconds timeout = kTimeout);
+
+  // One row as UTF-8 text, all its cells; rows are 1-based.
+  std::string Row(int row) const;
+  // Rows as a picture: each row's glyphs, then "|\n".
+  std::string Picture(int firstRow = 1, int lastRow = 0) const;
+  int Rows() const { return rows_; }
+  int Cols() const { return cols_; }
+  bool CursorVisible() const { return cursorVisible_; }
+  bool AltScreen() const { return altScreen_; }
+
+  // The terminal's modes when the program was started, and now.
+  const termios& ModesAtStart() const { return modesAtStart_; }
+  termios Modes() const;
+  // Every byte the program has written to the terminal so far.
+  std::size_t BytesReceived() const { return bytesReceived_; }
+  // What the program wrote on its standard error, which goes to a pipe, not to the screen.
+  const std::string& ErrorOutput() const { return errorOutput_; }
+  pid_t pid() const { return pid_; }
+
+ private:
+  // Reads whatever the program wrote, waiting up to `wait` for the first byte.
+  void Pump(std::chrono::milliseconds wait);
+  void FeedScreen(const char* bytes, std::size_t length);
+  bool Exited();
+  std::size_t BytesReadByProgram() const;
+  bool ProgramSleepsInPoll() const;
+  std::size_t InputWaiting() const;
+
+  int master_ = -1;
+  int slave_ = -1;  // kept open: the modes stay readable after the program ends
+  int errorPipe_ = -1;
+  pid_t pid_ = -1;
+  std::optional<int> status_;
+  VTerm* vterm_ = nullptr;
+  VTermScreen* screen_ = nullptr;
+  int rows_;
+  int cols_;
+  bool cursorVisible_ = true;
+  bool altScreen_ = false;
+  termios modesAtStart_{};
+  std::size_t bytesReceived_ = 0;
+  std::size_t bytesSent_ = 0;
+  std::string errorOutput_;
+
+  friend struct PtySessionCallbacks;
+};
+
+// A run without a terminal: standard output and standard error go to pipes, standard input is
+// /dev/null or, with `terminalInput`, a pseudo-terminal.
+struct PlainRun {
+  int status = -1;  // the wait status
+  std::string output;
+  std::string errorOutput;
+};
+PlainRun RunWithoutTerminal(const std::string& program, const std::vector<std::string>& args,
+                            bool terminalInput = false);
+
+}  // namespace quorvel
