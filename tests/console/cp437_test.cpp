@@ -28,12 +28,15 @@ TEST(Cp437, EveryByteHasItsOwnVisibleGlyph) {
     SCOPED_TRACE(b);
     const char32_t u = Cp437ToUnicode(static_cast<std::uint8_t>(b));
     EXPECT_TRUE(u >= 0x20 && u != 0x7F) << "never a control code";
-    if (b >= 32 && b < 127)
+    if (b >= 32 && b < 127) {
       EXPECT_EQ(u, static_cast<char32_t>(b));
-    if (b >= 128)
+    }
+    if (b >= 128) {
       EXPECT_EQ(u, IconvCp437(static_cast<std::uint8_t>(b)));
-    if (b != 0 && b != 255)
+    }
+    if (b != 0 && b != 255) {
       EXPECT_TRUE(seen.insert(u).second) << "glyph used twice";
+    }
     const char a = Cp437ToAscii(static_cast<std::uint8_t>(b));
     EXPECT_TRUE(a >= 32 && a < 127);
   }
