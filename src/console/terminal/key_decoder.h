@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/key_event.h"
+#include "console/terminal/sequence_table.h"
 
 namespace quorvel {
 
@@ -39,7 +40,26 @@ class KeyDecoder {
   void Reset();
 
  private:
-  // implementation-defined state
+  // A unit too long to keep whole, being thrown away as its bytes arrive.
+  enum class Skipping {
+    kNone,
+    kControlSequence,  // parameters of an overlong CSI, up to its final byte
+    kString,           // an OSC, DCS, APC, PM or SOS string, up to BEL or ST
+    kStringEscape,     // an ESC inside such a string: ST if a backslash follows
+  };
+
+  // Takes one byte, past any unit being skipped, and decodes whatever it completes.
+  void Accept(unsigned char byte, std::vector<KeyEvent>& out);
+  // Decodes the complete units at the front of the pending bytes; `settle` decides the rest.
+  void Drain(bool settle, std::vector<KeyEvent>& out);
+  // Lets the unit being skipped take `byte`; false once the byte belongs to what follows it.
+  bool Skip(unsigned char byte);
+
+  SequenceTable sequences_;  // terminfo strings first, so they win over the built-in ones
+  std::chrono::milliseconds escTimeout_;
+  std::string pending_;  // the beginning of a unit that more bytes may still complete
+  Skipping skipping_ = Skipping::kNone;
+  TimePoint lastByteAt_{};  // the Esc timeout runs from the last byte received
 };
 
 }  // namespace quorvel

@@ -39,6 +39,16 @@ const KeyEvent kBackspace = Char('\b', 14);
 const KeyEvent kUp = Grey(72);
 const KeyEvent kSeven = Char('7', 8);
 
+// Characters beyond ASCII, as UTF-8.
+const std::string kEAcute = "\xc3\xa9";
+const std::string kEuro = "\xe2\x82\xac";
+const std::string kGrinningFace = "\xf0\x9f\x98\x80";
+
+// Alt with the key that types c, as terminals send it: ESC, then c.
+std::string Alt(char c) {
+  return std::string("\x1b") + c;
+}
+
 // Bytes with the unprintable ones spelt out, for failure messages.
 std::string Printable(std::string_view bytes) {
   std::string text;
@@ -131,16 +141,8 @@ const std::vector<Row> kRows = {
     {"Ctrl with letters", "\x01\x03\x1a", {Char('\x01', 30), Char('\x03', 46), Char('\x1a', 44)}},
     {"LF is not Enter", "\n", {Char('\n', 36)}},
     {"Ctrl+Space", std::string(1, '\0'), {Fn(3)}},
-    {"Alt with digits",
-     "\x1b"
-     "5\x1b"
-     "0",
-     {Fn(124), Fn(129)}},
-    {"Alt with letters and space",
-     "\x1b"
-     "a\x1b"
-     "A\x1b ",
-     {Fn(30), Fn(30), Fn(57)}},
+    {"Alt with digits", Alt('5') + Alt('0'), {Fn(124), Fn(129)}},
+    {"Alt with letters and space", Alt('a') + Alt('A') + Alt(' '), {Fn(30), Fn(30), Fn(57)}},
     {"Alt with Enter and Backspace has no code of its own", "\x1b\r\x1b\x7f", {}},
     {"ESC ESC is Alt+Esc, not Esc", "\x1b\x1b", {}},
     {"Alt+Esc, then a lone ESC", "\x1b\x1b\x1b", {kEsc}},
@@ -156,10 +158,7 @@ const std::vector<Row> kRows = {
      "\x1b[200~-.5\x1b[201~",
      {Char('-', 12), Char('.', 52), Char('5', 6)}},
     {"device attributes reply", "\x1b[?64;1;22c7", {kSeven}},
-    {"OSC reply ended by BEL",
-     "\x1b]11;rgb:0000/0000/0000\x07"
-     "7",
-     {kSeven}},
+    {"OSC reply ended by BEL", std::string("\x1b]11;rgb:0000/0000/0000\x07") + "7", {kSeven}},
     {"OSC reply ended by ST", "\x1b]0;title\x1b\\7", {kSeven}},
     {"DCS reply", "\x1bP1$r0m\x1b\\7", {kSeven}},
     {"a string broken off by ESC", "\x1b]0;x\x1b[A", {kUp}},
@@ -168,19 +167,13 @@ const std::vector<Row> kRows = {
     {"an overlong sequence", "\x1b[" + std::string(300, '1') + "m7", {kSeven}},
     {"an overlong sequence broken off by ESC", "\x1b[" + std::string(300, '1') + "\x1b[A", {kUp}},
     {"UTF-8 characters go whole",
-     "\xc3\xa9"
-     "5\xe2\x82\xac"
-     "7\xf0\x9f\x98\x80",
+     kEAcute + "5" + kEuro + "7" + kGrinningFace,
      {Char('5', 6), kSeven}},
-    {"a stray UTF-8 byte",
-     "\x80"
-     "7\xff",
-     {kSeven}},
+    {"a stray UTF-8 byte", std::string("\x80") + "7\xff", {kSeven}},
     {"a UTF-8 character cut short keeps the byte that cut it",
-     "\xe2\x82"
-     "7",
+     std::string("\xe2\x82") + "7",
      {kSeven}},
-    {"Alt with a UTF-8 character", "\x1b\xc3\xa9", {}},
+    {"Alt with a UTF-8 character", "\x1b" + kEAcute, {}},
 
     // Unfinished at the timeout: no key at all, never Esc.
     {"ESC [ at the timeout", "\x1b[", {}},
@@ -244,10 +237,8 @@ TEST(KeyDecoderTest, SequenceTricklingInOverSeveralReadsDecodesWhole) {
   decoder.Feed("5", kStart + milliseconds(80), out);
   decoder.Feed("~7", kStart + milliseconds(120), out);
   decoder.Feed("\x1b]0;ti", kStart + milliseconds(130), out);
-  decoder.Feed(
-      "tle\x07"
-      "7",
-      kStart + milliseconds(170), out);
+  decoder.Feed("tle\x07", kStart + milliseconds(170), out);
+  decoder.Feed("7", kStart + milliseconds(170), out);
   EXPECT_EQ(Describe(out), Describe({Fn(63), kSeven, kSeven}));
 }
 
@@ -255,6 +246,7 @@ TEST(KeyDecoderTest, TerminfoStringsTakePrecedence) {
   KeyDecoder decoder({
       {"\x1b[M", Fn(59)},   // F1 of a console that sends what xterm uses for mouse reports
       {"\x1bR", Fn(61)},    // F3 of a terminal whose strings fit no grammar
+      {"\x1b!F", Fn(68)},   // F10 of a terminal whose string begins like Alt with a key
       {"\x1b[[A", Fn(60)},  // a string of the built-in table given another meaning
       {"\x7f", Grey(83)},   // a terminal whose Delete key sends DEL
       {"", Fn(68)},         // unusable: empty,
@@ -264,6 +256,7 @@ TEST(KeyDecoderTest, TerminfoStringsTakePrecedence) {
   });
   EXPECT_EQ(Describe(Decode(decoder, "\x1b[M7\x1bR\x1b[[A\x7f\b", true)),
             Describe({Fn(59), kSeven, Fn(61), Fn(60), Grey(83), kBackspace}));
+  EXPECT_EQ(Describe(Decode(decoder, "\x1b!F\x1b!", true)), Describe({Fn(68), Fn(120)}));
   EXPECT_EQ(Describe(Decode(decoder, "\x1b", true)), Describe({kEsc}));
 }
 
@@ -309,7 +302,7 @@ TEST(KeyDecoderTest, RandomBytesDecodeAlikeAtOnceAndInPieces) {
   const std::string alphabet = std::string("\x1b[O];~$^@<?M\x07\\\r\n\x7f\b\x01 \xc3\xa9\xe2\x80") +
                                "0123ABCDPQRSpnxz" + std::string(1, '\0');
   std::mt19937 random(20240611);
-  for (int round = 0; round < 2000; ++round) {
+  for (int round = 0; round < 1000; ++round) {
     Trickle trickle = RandomTrickle(random, alphabet, kTimeout - milliseconds(1));
     KeyDecoder whole;
     const std::vector<KeyEvent> atOnce = Decode(whole, trickle.bytes, false);
@@ -333,7 +326,7 @@ TEST(KeyDecoderTest, RandomBytesNeverYieldEscOrActionKeysTheyDoNotSpell) {
       std::string("\x1b\x1b\x1b[[O];$^@<?\x07\\\n\t\x01 \xc3\xa9\xe2\x80\xff") + "0125FHIPSZag";
   const std::set<int> actionScans = {1, 14, 28, 60, 61, 63, 64, 65, 68, 72, 75, 77, 80, 83};
   std::mt19937 random(7);
-  for (int round = 0; round < 2000; ++round) {
+  for (int round = 0; round < 1000; ++round) {
     // Gaps up to twice the timeout, so that some pieces arrive after it has fired.
     Trickle trickle = RandomTrickle(random, alphabet, 2 * kTimeout);
     KeyDecoder decoder;

@@ -1,0 +1,178 @@
+#include "results/device_printer_port.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <thread>
+
+#include "console/fault.h"
+
+namespace quorvel {
+
+namespace {
+
+constexpr const char* kDefaultPrinter = "/dev/lp0";
+
+// Every descriptor is non-blocking, so neither a FIFO without a reader nor a dead printer can
+// hold the program; the descriptor stays out of child processes and never becomes a terminal's
+// controlling one.
+constexpr int kOpenFlags = O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+
+// How long to wait before trying again a device that says it is ready but takes nothing (the
+// parallel port driver has no readiness notice, so poll always answers at once).
+constexpr std::chrono::milliseconds kRetryPause(10);
+
+// The one fault, naming the printer and what went wrong.
+[[noreturn]] void ThrowPrinterFault(const std::string& path, std::string_view what) {
+  throw Fault("printer " + path + ": " + std::string(what));
+}
+
+// The fault for a failed system call, worded by the C library.
+[[noreturn]] void ThrowErrnoFault(const std::string& path, int error) {
+  ThrowPrinterFault(path, std::system_category().message(error));
+}
+
+// The timeout as the user would say it: whole seconds when it is some, else milliseconds.
+std::string TimeoutText(std::chrono::milliseconds timeout) {
+  if (timeout.count() % 1000 == 0)
+    return std::to_string(timeout.count() / 1000) + " s";
+  return std::to_string(timeout.count()) + " ms";
+}
+
+// True for a folder that is /dev or lies within it, where only devices live.
+bool IsDeviceFolder(std::string_view folder) {
+  return folder == "/dev" || folder.starts_with("/dev/");
+}
+
+// open() that carries on through signals; returns the descriptor or -1 with errno set.
+int OpenRetrying(const std::string& path, int flags) {
+  int fd;
+  do {
+    fd = ::open(path.c_str(), flags, 0666);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+// Opens an existing printer, or creates a regular file in its place outside /dev. The folder is
+// resolved first so that a relative, ..-containing or linked path into /dev is treated as one;
+// the file itself is created only with O_EXCL, which never follows a link to make a file
+// somewhere the user did not name.
+int OpenPrinter(const std::string& path) {
+  if (path.starts_with("/dev/"))
+    return OpenRetrying(path, kOpenFlags);
+
+  const std::size_t slash = path.rfind('/');
+  const std::string folder =
+      slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (name.empty())
+    name = ".";  // a trailing slash names the folder itself, which cannot be written
+
+  char resolved[PATH_MAX];
+  if (::realpath(folder.c_str(), resolved) == nullptr)
+    return -1;
+  const std::string_view resolvedFolder(resolved);
+  const std::string target =
+      (resolvedFolder == "/" ? std::string() : std::string(resolvedFolder)) + "/" + name;
+
+  int fd = OpenRetrying(target, kOpenFlags);
+  if (fd >= 0 || errno != ENOENT || IsDeviceFolder(resolvedFolder))
+    return fd;
+  fd = OpenRetrying(target, kOpenFlags | O_CREAT | O_EXCL);
+  if (fd < 0 && errno == EEXIST) {
+    // Someone else made it meanwhile, or it is a link to nothing: open what is there, if anything.
+    fd = OpenRetrying(target, kOpenFlags);
+  }
+  return fd;
+}
+
+// Waits until fd can take a byte or the deadline passes; false when the time is up.
+bool WaitWritable(int fd, std::chrono::steady_clock::time_point deadline) {
+  for (;;) {
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= deadline)
+      return false;
+    // Round up so that a wait never ends just short of the deadline and spins.
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
+    pollfd entry{fd, POLLOUT, 0};
+    const int ready = ::poll(&entry, 1, static_cast<int>(left.count()));
+    if (ready > 0)
+      return true;
+    if (ready < 0 && errno != EINTR)
+      return true;  // let the next write report what is wrong
+  }
+}
+
+}  // namespace
+
+// QUORVEL_PRINTER when it is set and not empty, else the first parallel port.
+std::string PrinterPath() {
+  const char* setting = std::getenv("QUORVEL_PRINTER");
+  if (setting == nullptr || *setting == '\0')
+    return kDefaultPrinter;
+  return setting;
+}
+
+// Keeps the path and the timeout; nothing is opened until the first report.
+DevicePrinterPort::DevicePrinterPort(std::string path, std::chrono::milliseconds timeout)
+    : path_(std::move(path)), timeout_(timeout) {}
+
+// Closes the printer without sending anything more.
+DevicePrinterPort::~DevicePrinterPort() {
+  if (fd_ >= 0)
+    ::close(fd_);
+}
+
+// Opens the printer for appending; an open printer stays as it is.
+void DevicePrinterPort::Open() {
+  if (fd_ >= 0)
+    return;
+  const int fd = OpenPrinter(path_);
+  if (fd < 0)
+    ThrowErrnoFault(path_, errno);
+  fd_ = fd;
+}
+
+// Writes the byte by itself, waiting up to the timeout for the device to take it. A failure
+// closes the printer, so the next byte (of the next report) opens it afresh: a reader that came
+// back or a printer switched on again is found.
+void DevicePrinterPort::Send(std::uint8_t byte) {
+  Open();
+  const auto deadline = std::chrono::steady_clock::now() + timeout_;
+  bool saidReady = false;
+  for (;;) {
+    const ssize_t written = ::write(fd_, &byte, 1);
+    if (written == 1)
+      return;
+    const int error = written < 0 ? errno : EAGAIN;
+    if (error == EINTR)
+      continue;
+    if (error != EAGAIN && error != EWOULDBLOCK) {
+      ::close(fd_);
+      fd_ = -1;
+      ThrowErrnoFault(path_, error);
+    }
+    if (saidReady) {
+      // The device claimed to be ready and still took nothing: pause rather than spin.
+      const auto left = deadline - std::chrono::steady_clock::now();
+      std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(kRetryPause, left));
+    }
+    saidReady = WaitWritable(fd_, deadline);
+    if (!saidReady) {
+      ::close(fd_);
+      fd_ = -1;
+      ThrowPrinterFault(path_, "no byte taken in " + TimeoutText(timeout_));
+    }
+  }
+}
+
+}  // namespace quorvel

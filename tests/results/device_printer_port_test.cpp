@@ -1,0 +1,365 @@
+#include "results/device_printer_port.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <string>
+
+#include "app/app_state.h"
+#include "app/entry_screen.h"
+#include "app/program.h"
+#include "app/session.h"
+#include "console/console.h"
+#include "console/fault.h"
+#include "results/printer_channel.h"
+#include "results/report.h"
+#include "support/fixed_clock.h"
+#include "support/keys.h"
+#include "support/recording_display.h"
+#include "support/recording_printer_port.h"
+#include "support/screen_picture.h"
+#include "support/scripted_keyboard.h"
+
+namespace quorvel {
+namespace {
+
+namespace fs = std::filesystem;
+using std::chrono::milliseconds;
+
+constexpr milliseconds kShortTimeout(200);
+
+// Closes a descriptor the test opened, however the test ends.
+class UniqueFd {
+ public:
+  explicit UniqueFd(int fd) : fd_(fd) {}
+  ~UniqueFd() { Close(); }
+  UniqueFd(const UniqueFd&) = delete;
+  UniqueFd& operator=(const UniqueFd&) = delete;
+  int get() const { return fd_; }
+  void Close() {
+    if (fd_ >= 0)
+      ::close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  int fd_;
+};
+
+// Reads what is waiting on a non-blocking descriptor, up to limit bytes.
+std::string ReadWaiting(int fd, std::size_t limit = SIZE_MAX) {
+  std::string bytes;
+  char buffer[4096];
+  while (bytes.size() < limit) {
+    const ssize_t got = ::read(fd, buffer, std::min(sizeof buffer, limit - bytes.size()));
+    if (got <= 0)
+      break;
+    bytes.append(buffer, static_cast<std::size_t>(got));
+  }
+  return bytes;
+}
+
+// A port that runs a step once, when n bytes have gone through and before the next is handed on:
+// the moment at which a test lets the reader leave.
+class PausingPort : public PrinterPort {
+ public:
+  PausingPort(PrinterPort& inner, int pauseAfter, std::function<void()> pause)
+      : inner_(inner), pauseAfter_(pauseAfter), pause_(std::move(pause)) {}
+  void Open() override { inner_.Open(); }
+  void Send(std::uint8_t byte) override {
+    if (sent_ == pauseAfter_) {
+      pauseAfter_ = -1;
+      pause_();
+    }
+    inner_.Send(byte);
+    ++sent_;
+  }
+  int sent() const { return sent_; }
+
+ private:
+  PrinterPort& inner_;
+  int pauseAfter_;
+  std::function<void()> pause_;
+  int sent_ = 0;
+};
+
+class DevicePrinterPortTest : public ::testing::Test {
+ protected:
+  // A reader that leaves must end in a fault, not in the death of the process.
+  static void SetUpTestSuite() { std::signal(SIGPIPE, SIG_IGN); }
+
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "quorvel-printer-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    folder_ = fs::canonical(pattern);
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  std::string Path(const std::string& name) const { return (folder_ / name).string(); }
+
+  // Prints the report of the points (0, 0), (10, 0) and (0, 10) through channel.
+  void PrintReportOn(PrinterChannel& channel) {
+    Session session{state_, console_, channel, clock_};
+    PrintReport(session);
+  }
+
+  // The bytes of that report, as a printer that takes everything receives them.
+  std::string ReportBytes() {
+    RecordingPrinterPort port;
+    PrinterChannel channel(port);
+    PrintReportOn(channel);
+    return port.bytes();
+  }
+
+  // A FIFO in the test folder, and its read end opened without waiting for a writer.
+  UniqueFd FifoReader(const std::string& name) const {
+    EXPECT_EQ(::mkfifo(Path(name).c_str(), 0600), 0);
+    return UniqueFd(::open(Path(name).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  }
+
+  // Everything the file holds.
+  static std::string Contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  fs::path folder_;
+
+ private:
+  // A state as a calculation leaves it, with the N/E labels and 4 places.
+  static AppState Solved() {
+    AppState state;
+    state.xyMode = 1;
+    ToggleLabels(state);
+    state.places = 4;
+    const char* const entries[] = {"0", "0", "10", "0", "0", "10"};
+    for (int field = 1; field <= 6; ++field)
+      state.entries[field] = entries[field - 1];
+    state.centerA = 5;
+    state.centerB = 5;
+    state.radius = 7.0710678118654755;
+    return state;
+  }
+
+  AppState state_ = Solved();
+  RecordingDisplay display_;
+  ScriptedKeyboard keyboard_;
+  Console console_{display_, keyboard_};
+  FixedClock clock_{ClockReading{2024, 3, 9, 14, 5, 7, 0}};
+};
+
+TEST(PrinterPathTest, IsTheSettingWhenItIsSetAndNotEmptyElseTheFirstParallelPort) {
+  const char* const saved = std::getenv("QUORVEL_PRINTER");
+  const std::optional<std::string> before =
+      saved ? std::optional<std::string>(saved) : std::nullopt;
+  struct Case {
+    std::optional<std::string> setting;
+    std::string path;
+  };
+  const Case cases[] = {
+      {std::nullopt, "/dev/lp0"},
+      {"", "/dev/lp0"},
+      {"/dev/usb/lp0", "/dev/usb/lp0"},
+      {"report.txt", "report.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setting.value_or("(unset)"));
+    if (c.setting)
+      ::setenv("QUORVEL_PRINTER", c.setting->c_str(), 1);
+    else
+      ::unsetenv("QUORVEL_PRINTER");
+    EXPECT_EQ(PrinterPath(), c.path);
+  }
+  if (before)
+    ::setenv("QUORVEL_PRINTER", before->c_str(), 1);
+  else
+    ::unsetenv("QUORVEL_PRINTER");
+}
+
+TEST_F(DevicePrinterPortTest, ReportsAppendToAFileAfterWhatItAlreadyHeld) {
+  const std::string earlier = "kept from before\r\n";
+  std::ofstream(Path("printer.txt"), std::ios::binary) << earlier;
+  {
+    DevicePrinterPort port(Path("printer.txt"));
+    PrinterChannel channel(port);
+    PrintReportOn(channel);
+    PrintReportOn(channel);
+  }
+  const std::string report = ReportBytes();
+  EXPECT_EQ(Contents(Path("printer.txt")), earlier + report + report);
+}
+
+TEST_F(DevicePrinterPortTest, AMissingFileIsCreatedWithTheUsualModeAndTakesEveryByteUnchanged) {
+  const mode_t savedMask = ::umask(027);
+  std::string everyByte;
+  {
+    DevicePrinterPort port(Path("new.prn"));
+    port.Open();
+    for (int code = 0; code < 256; ++code) {
+      port.Send(static_cast<std::uint8_t>(code));
+      everyByte.push_back(static_cast<char>(code));
+    }
+  }
+  ::umask(savedMask);
+  struct stat info {};
+  ASSERT_EQ(::stat(Path("new.prn").c_str(), &info), 0);
+  EXPECT_TRUE(S_ISREG(info.st_mode));
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  EXPECT_EQ(Contents(Path("new.prn")), everyByte);
+}
+
+TEST_F(DevicePrinterPortTest, EveryFailureIsAFaultNamingThePrinterAndCreatesNothing) {
+  fs::create_directory(folder_ / "elsewhere");
+  fs::create_directory_symlink("/dev", folder_ / "devices");
+  fs::create_symlink(folder_ / "elsewhere" / "target.prn", folder_ / "link.prn");
+  ASSERT_EQ(::mkfifo(Path("unread").c_str(), 0600), 0);
+  // The same missing device, reached by climbing out of the test folder.
+  std::string climbing = folder_.string();
+  for (const auto& part : folder_.relative_path())
+    climbing += part.empty() ? "" : "/..";
+  climbing += "/dev/quorvel-no-such-printer";
+
+  enum class At { kOpen, kFirstByte };
+  struct Case {
+    std::string what;
+    std::string path;
+    At at;
+    std::string reason;
+    std::string mustNotExist;
+  };
+  const std::string missingDevice = "/dev/quorvel-no-such-printer";
+  const Case cases[] = {
+      {"a device that is full", "/dev/full", At::kFirstByte, "No space left on device", ""},
+      {"a folder that does not exist", Path("absent/printer.txt"), At::kOpen,
+       "No such file or directory", Path("absent")},
+      {"a device that is not there", missingDevice, At::kOpen, "No such file or directory",
+       missingDevice},
+      {"a linked folder into /dev", Path("devices/quorvel-no-such-printer"), At::kOpen,
+       "No such file or directory", missingDevice},
+      {"a path that climbs into /dev", climbing, At::kOpen, "No such file or directory",
+       missingDevice},
+      {"a link to a file that does not exist", Path("link.prn"), At::kOpen,
+       "No such file or directory", Path("elsewhere/target.prn")},
+      {"a FIFO that nobody reads", Path("unread"), At::kOpen, "No such device or address", ""},
+      {"a folder", folder_.string(), At::kOpen, "Is a directory", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what + ": " + c.path);
+    DevicePrinterPort port(c.path, kShortTimeout);
+    try {
+      port.Open();
+      EXPECT_EQ(c.at, At::kFirstByte) << "opened";
+      port.Send(13);
+      ADD_FAILURE() << "the byte was taken";
+    } catch (const Fault& fault) {
+      EXPECT_EQ(fault.what(), "printer " + c.path + ": " + c.reason);
+    }
+    if (!c.mustNotExist.empty()) {
+      EXPECT_FALSE(fs::exists(fs::symlink_status(c.mustNotExist)));
+      fs::remove(c.mustNotExist);  // tidy up after a port that wrongly made it
+    }
+  }
+}
+
+TEST_F(DevicePrinterPortTest, AReaderThatLeftGetsTheBytesBeforeTheFaultAndTheNextReportWhole) {
+  UniqueFd reader = FifoReader("fifo");
+  ASSERT_GE(reader.get(), 0);
+  const std::string report = ReportBytes();
+  ASSERT_GT(report.size(), 300u);
+
+  DevicePrinterPort device(Path("fifo"), kShortTimeout);
+  std::string taken;
+  PausingPort port(device, 300, [&] {
+    taken = ReadWaiting(reader.get(), 300);
+    reader.Close();
+  });
+  PrinterChannel channel(port);
+  try {
+    PrintReportOn(channel);
+    ADD_FAILURE() << "the whole report went to a FIFO nobody read";
+  } catch (const Fault& fault) {
+    EXPECT_EQ(fault.what(), "printer " + Path("fifo") + ": Broken pipe");
+  }
+  EXPECT_EQ(taken, report.substr(0, 300));
+  EXPECT_EQ(port.sent(), 300);
+
+  // The reader is back: the next report reopens the FIFO and arrives from its first line.
+  UniqueFd again(::open(Path("fifo").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  ASSERT_GE(again.get(), 0);
+  PrintReportOn(channel);
+  EXPECT_EQ(ReadWaiting(again.get()), report);
+}
+
+TEST_F(DevicePrinterPortTest, TheEndOfTheProgramClosesThePrinterWithoutSendingMore) {
+  UniqueFd reader = FifoReader("fifo");
+  ASSERT_GE(reader.get(), 0);
+  {
+    DevicePrinterPort port(Path("fifo"));
+    PrinterChannel channel(port);
+    PrintReportOn(channel);
+  }
+  EXPECT_EQ(ReadWaiting(reader.get()), ReportBytes());
+  // End of file rather than "nothing yet": the port let go of the FIFO.
+  char more;
+  EXPECT_EQ(::read(reader.get(), &more, 1), 0);
+}
+
+TEST_F(DevicePrinterPortTest, APrinterThatTakesNothingFaultsAfterTheTimeoutKeepingEveryByteBefore) {
+  UniqueFd reader = FifoReader("fifo");
+  ASSERT_GE(reader.get(), 0);
+  // The smallest buffer the system allows, so that it fills after a few thousand bytes.
+  ASSERT_GT(::fcntl(reader.get(), F_SETPIPE_SZ, 4096), 0);
+
+  DevicePrinterPort port(Path("fifo"), kShortTimeout);
+  port.Open();
+  std::string sent;
+  const std::size_t limit = 1 << 20;
+  try {
+    while (sent.size() < limit) {
+      const char byte = static_cast<char>('A' + sent.size() % 26);
+      port.Send(static_cast<std::uint8_t>(byte));
+      sent.push_back(byte);
+    }
+    ADD_FAILURE() << "a FIFO nobody reads took " << limit << " bytes";
+  } catch (const Fault& fault) {
+    EXPECT_EQ(fault.what(), "printer " + Path("fifo") + ": no byte taken in 200 ms");
+  }
+  EXPECT_EQ(ReadWaiting(reader.get()), sent);
+}
+
+TEST_F(DevicePrinterPortTest, APrinterThatFailsInASessionShowsTheFaultMessageOnTheBottomRow) {
+  DevicePrinterPort port("/dev/full", kShortTimeout);
+  RecordingDisplay display;
+  ScriptedKeyboard keyboard;
+  FixedClock clock;
+  Devices devices{display, keyboard, port, clock};
+  // The points (0, 0), (10, 0) and (0, 10), then F10, F7 and a key at the printer prompt.
+  keyboard.Press({Key::Enter(), Key::Enter()})
+      .Type("10")
+      .Press({Key::Enter(), Key::Enter(), Key::Enter()})
+      .Type("10")
+      .Press({Key::F(10), Key::F(7), Key::Space()})
+      .Check([&] {
+        EXPECT_EQ(RowPicture(display.last(), 25).substr(17, 45),
+                  "Printer needs attention, [ESC] to continue...");
+      })
+      .Press({Key::Space(), Key::Esc()});
+  EXPECT_EQ(RunProgram(devices), 0);
+  EXPECT_TRUE(keyboard.finished());
+}
+
+}  // namespace
+}  // namespace quorvel
