@@ -29,4 +29,12 @@ inline constexpr int kDown = 80;
 inline constexpr int kDel = 83;
 }  // namespace scan
 
+// A keystroke that produces character c.
+KeyEvent CharacterKeyEvent(unsigned char c, int scanCode);
+// A keystroke that produces no character.
+KeyEvent NoCharacterKeyEvent(int asciiCode, int scanCode);
+// The make code (scan code set 1, US layout) of the key that types a printable character
+// (32 to 126); a shifted character carries the code of its key.
+int UsMakeCode(unsigned char character);
+
 }  // namespace quorvel

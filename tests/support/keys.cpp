@@ -7,29 +7,11 @@
 namespace quorvel {
 namespace {
 
-// US layout, scan code set 1: the make code of the key that types each printable character
-// (32 to 126), shifted or not.
-constexpr std::array<int, 95> kPrintableScan = {
-    57, 2,  40, 4,  5,  6,  8,  40, 10, 11, 9,  13, 51,
-    12, 52, 53,                                          // space ! " # $ % & ' ( ) * + , - . /
-    11, 2,  3,  4,  5,  6,  7,  8,  9,  10,              // 0 to 9
-    39, 39, 51, 13, 52, 53, 3,                           // : ; < = > ? @
-    30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,  // A to M
-    49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44,  // N to Z
-    26, 43, 27, 7,  12, 41,                              // [ \ ] ^ _ `
-    30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,  // a to m
-    49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44,  // n to z
-    26, 43, 27, 41,                                      // { | } ~
-};
-
-// A key that produces no character.
 KeyEvent NoChar(int asciiCode, int scanCode) {
-  return KeyEvent{std::string(1, '\0'), asciiCode, scanCode};
+  return NoCharacterKeyEvent(asciiCode, scanCode);
 }
-
-// A key that produces character c.
 KeyEvent WithChar(char c, int scanCode) {
-  return KeyEvent{std::string(1, c), static_cast<unsigned char>(c), scanCode};
+  return CharacterKeyEvent(static_cast<unsigned char>(c), scanCode);
 }
 
 constexpr int kGrey = 224;
@@ -75,7 +57,7 @@ int KeypadScan(char c) {
 KeyEvent Key::Char(char c) {
   if (c < 32 || c > 126)
     throw std::invalid_argument("Key::Char takes a printable character");
-  return WithChar(c, kPrintableScan[static_cast<std::size_t>(c - 32)]);
+  return WithChar(c, UsMakeCode(static_cast<unsigned char>(c)));
 }
 
 std::vector<KeyEvent> Key::Text(std::string_view text) {

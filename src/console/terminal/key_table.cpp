@@ -6,21 +6,6 @@
 namespace quorvel::key_table {
 namespace {
 
-// US layout, scan code set 1: the make code of the key that types each printable character
-// (32 to 126); a shifted character carries the code of its key.
-constexpr std::array<int, 95> kPrintableScan = {
-    57, 2,  40, 4,  5,  6,  8,  40, 10, 11, 9,  13, 51,
-    12, 52, 53,                                          // space ! " # $ % & ' ( ) * + , - . /
-    11, 2,  3,  4,  5,  6,  7,  8,  9,  10,              // 0 to 9
-    39, 39, 51, 13, 52, 53, 3,                           // : ; < = > ? @
-    30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,  // A to M
-    49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44,  // N to Z
-    26, 43, 27, 7,  12, 41,                              // [ \ ] ^ _ `
-    30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,  // a to m
-    49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44,  // n to z
-    26, 43, 27, 41,                                      // { | } ~
-};
-
 constexpr int kGrey = 224;
 constexpr int kNone = -1;
 
@@ -61,14 +46,11 @@ constexpr std::array<NamedCodes, 23> kNamedCodes = {{
     {0, 76, 76, 143, kNone},       // keypad 5
 }};
 
-// A keystroke that produces character c.
 KeyEvent WithChar(unsigned char c, int scanCode) {
-  return KeyEvent{std::string(1, static_cast<char>(c)), c, scanCode};
+  return CharacterKeyEvent(c, scanCode);
 }
-
-// A keystroke that produces no character.
 KeyEvent NoChar(int asciiCode, int scanCode) {
-  return KeyEvent{std::string(1, '\0'), asciiCode, scanCode};
+  return NoCharacterKeyEvent(asciiCode, scanCode);
 }
 
 }  // namespace
@@ -90,7 +72,7 @@ KeyEvent ShiftTabKey() {
 }
 
 KeyEvent CharacterKey(unsigned char character) {
-  return WithChar(character, kPrintableScan[character - 32u]);
+  return WithChar(character, UsMakeCode(character));
 }
 
 std::optional<KeyEvent> ControlKey(unsigned char byte) {
@@ -118,7 +100,7 @@ std::optional<KeyEvent> ControlKey(unsigned char byte) {
       if (byte > 26)
         return std::nullopt;
       // Ctrl+letter, LF (Ctrl+J) among them: the control character with the letter's code.
-      return WithChar(byte, kPrintableScan['A' + byte - 1 - 32]);
+      return WithChar(byte, UsMakeCode(static_cast<unsigned char>('A' + byte - 1)));
   }
 }
 
@@ -127,7 +109,7 @@ std::optional<KeyEvent> AltCharacterKey(unsigned char byte) {
     return NoChar(0, 165);
   if (byte < 32 || byte > 126)
     return std::nullopt;
-  int scanCode = kPrintableScan[byte - 32u];
+  int scanCode = UsMakeCode(byte);
   // The PC gives Alt with the digit row (1 to 0, -, =) codes 120 to 131 of their own.
   if (scanCode >= 2 && scanCode <= 13)
     scanCode += 118;
