@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/program.h"
+#include "results_fixture.h"
 #include "support/fixed_clock.h"
 #include "support/keys.h"
 #include "support/recording_display.h"
@@ -22,15 +23,6 @@ const std::string kEntryKeyHelpRow =
 // Field 1 being edited (caret, fill and the waiting diamond) beside the ended field 2.
 const std::string kFieldOneActiveRow =
     "              X1: 1_■■■■■■■■■■■■■■■■♦       Y1: 1                               |";
-
-// How many line ends, CR LF, the bytes hold.
-int CountCrLf(const std::string& bytes) {
-  int count = 0;
-  for (std::size_t at = bytes.find("\r\n"); at != std::string::npos;
-       at = bytes.find("\r\n", at + 2))
-    ++count;
-  return count;
-}
 
 // One run of the program with test devices, and the steps of its script.
 struct PrintSession {

@@ -61,6 +61,15 @@ class ResultsTest : public ::testing::Test {
   Session session{state, console, printer, clock};
 };
 
+// How many line ends, CR LF, the bytes hold.
+inline int CountCrLf(const std::string& bytes) {
+  int count = 0;
+  for (std::size_t at = bytes.find("\r\n"); at != std::string::npos;
+       at = bytes.find("\r\n", at + 2))
+    ++count;
+  return count;
+}
+
 // A screen row of blanks, as a picture line.
 inline std::string BlankRowPicture() {
   return std::string(80, ' ') + "|";

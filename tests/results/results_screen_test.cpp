@@ -16,15 +16,6 @@ namespace {
 
 constexpr int kCrLfPerReport = 22;
 
-// How many line ends, CR LF, the bytes hold.
-int CountCrLf(const std::string& bytes) {
-  int count = 0;
-  for (std::size_t at = bytes.find("\r\n"); at != std::string::npos;
-       at = bytes.find("\r\n", at + 2))
-    ++count;
-  return count;
-}
-
 // Whether the rows given are all blank.
 bool RowsBlank(const Screen& screen, std::initializer_list<int> rows) {
   for (int row : rows)
