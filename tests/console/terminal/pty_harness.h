@@ -30,6 +30,12 @@ class PtySession {
     std::vector<std::string> env;
     int rows = 25;
     int cols = 80;
+    // false: the terminal has no alternate screen, so what the program leaves on the screen stays
+    // there after it ends.
+    bool alternateScreen = true;
+    // true: the program runs in a process group of its own under a stand-in for a shell with job
+    // control, so that the suspend key can stop it.
+    bool jobControl = false;
   };
 
   PtySession(const std::string& program, Options options);
@@ -41,7 +47,8 @@ class PtySession {
   // Types bytes, as the terminal would send them for keys.
   void Send(std::string_view bytes);
   // Waits until the condition holds; false when it still does not at the timeout.
-  bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout = kTimeout);
+  bool WaitFor(const std::function<bool()>& condition,
+               std::chrono::milliseconds timeout = kTimeout);
   // Waits until rows from firstRow on show the picture: lines of glyphs each ending in "|", one
   // per row, with an optional newline at either end.
   bool WaitForPicture(std::string_view picture, int firstRow = 1,
@@ -67,28 +74,32 @@ class PtySession {
   bool CursorVisible() const { return cursorVisible_; }
   bool AltScreen() const { return altScreen_; }
 
-  // The terminal's modes when the program was started, and now.
+  // The terminal's modes when the program was started, and now (once it has ended: then).
   const termios& ModesAtStart() const { return modesAtStart_; }
   termios Modes() const;
   // Every byte the program has written to the terminal so far.
   std::size_t BytesReceived() const { return bytesReceived_; }
   // What the program wrote on its standard error, which goes to a pipe, not to the screen.
   const std::string& ErrorOutput() const { return errorOutput_; }
-  pid_t pid() const { return pid_; }
+  pid_t pid() const { return program_; }
+  // Whether the program is stopped, as by the suspend key.
+  bool ProgramStopped() const;
 
  private:
   // Reads whatever the program wrote, waiting up to `wait` for the first byte.
   void Pump(std::chrono::milliseconds wait);
   void FeedScreen(const char* bytes, std::size_t length);
   bool Exited();
+  void TakeLastOutput();
   std::size_t BytesReadByProgram() const;
   bool ProgramSleepsInPoll() const;
   std::size_t InputWaiting() const;
 
   int master_ = -1;
-  int slave_ = -1;  // kept open: the modes stay readable after the program ends
+  int slave_ = -1;  // kept open while the program runs, for its modes and its unread input
   int errorPipe_ = -1;
-  pid_t pid_ = -1;
+  pid_t child_ = -1;    // the process waited for: the program, or the stand-in shell
+  pid_t program_ = -1;  // the program itself
   std::optional<int> status_;
   VTerm* vterm_ = nullptr;
   VTermScreen* screen_ = nullptr;
@@ -97,8 +108,9 @@ class PtySession {
   bool cursorVisible_ = true;
   bool altScreen_ = false;
   termios modesAtStart_{};
+  termios modesAtExit_{};
   std::size_t bytesReceived_ = 0;
-  std::size_t bytesSent_ = 0;
+  std::size_t readTarget_ = 0;  // the program's read count once it has read all that was sent
   std::string errorOutput_;
 
   friend struct PtySessionCallbacks;

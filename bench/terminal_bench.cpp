@@ -1,0 +1,202 @@
+// Drives the calculator through a pseudo-terminal, as a user's terminal would, and reports what
+// it costs: the time to the first complete entry screen beside a minimal curses program drawing
+// the same screen, the bytes sent for single keys beside the least they could be, and the time
+// from a key to its screen.
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "console/terminal/entry_screen_picture.h"
+#include "console/terminal/pty_harness.h"
+
+namespace {
+
+using quorvel::kEntryScreen;
+using quorvel::PtySession;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kStartupRuns = 41;
+constexpr int kLatencyRounds = 200;
+
+// A duration as fractional milliseconds.
+double Milliseconds(Clock::duration d) {
+  return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// The middle value: one slow run from a busy machine does not move it.
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+// The value below which the given fraction of the values lie.
+double Percentile(std::vector<double> values, double fraction) {
+  std::sort(values.begin(), values.end());
+  return values[static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1))];
+}
+
+// A screen as its cells, each the UTF-8 text of one glyph.
+using Cells = std::vector<std::vector<std::string>>;
+
+// Splits each row at the start of every UTF-8 glyph.
+Cells CellsOf(const PtySession& session) {
+  Cells cells;
+  for (int row = 1; row <= session.Rows(); ++row) {
+    const std::string text = session.Row(row);
+    std::vector<std::string> line;
+    for (char c : text) {
+      if ((static_cast<unsigned char>(c) & 0xC0) == 0x80)
+        line.back() += c;
+      else
+        line.emplace_back(1, c);
+    }
+    cells.push_back(line);
+  }
+  return cells;
+}
+
+// The fewest bytes that could turn one screen into the other: every changed cell's glyph, and
+// for each run of changed cells on a row one absolute cursor move to its start.
+std::size_t LowerBound(const Cells& before, const Cells& after) {
+  std::size_t bytes = 0;
+  for (std::size_t row = 0; row < after.size(); ++row) {
+    bool inRun = false;
+    for (std::size_t col = 0; col < after[row].size(); ++col) {
+      const bool changed = before[row][col] != after[row][col];
+      if (changed && !inRun)
+        bytes += ("\x1b[" + std::to_string(row + 1) + ";" + std::to_string(col + 1) + "H").size();
+      if (changed)
+        bytes += after[row][col].size();
+      inRun = changed;
+    }
+  }
+  return bytes;
+}
+
+// Starts a program, waits for the complete entry screen and returns how long that took.
+double StartupMilliseconds(const std::string& program) {
+  const auto start = Clock::now();
+  PtySession session(program, {});
+  if (!session.WaitForPicture(kEntryScreen)) {
+    std::fprintf(stderr, "%s never showed the entry screen\n", program.c_str());
+    std::exit(1);
+  }
+  const double elapsed = Milliseconds(Clock::now() - start);
+  session.Signal(SIGTERM);
+  session.WaitExit();
+  return elapsed;
+}
+
+// Prints the start-up times and whether the target is met.
+bool ReportStartup() {
+  std::vector<double> quorvel;
+  std::vector<double> minimal;
+  // A first run of each fills the caches; then alternating runs, so that both see the same
+  // machine.
+  StartupMilliseconds(QUORVEL_BINARY);
+  StartupMilliseconds(MINIMAL_BINARY);
+  for (int i = 0; i < kStartupRuns; ++i) {
+    quorvel.push_back(StartupMilliseconds(QUORVEL_BINARY));
+    minimal.push_back(StartupMilliseconds(MINIMAL_BINARY));
+  }
+  const double ratio = Median(quorvel) / Median(minimal);
+  const bool met = ratio <= 1.5;
+  std::printf("Start-up to the complete entry screen (median of %d runs)\n", kStartupRuns);
+  std::printf("  quorvel %.2f ms, minimal curses program %.2f ms: %.2f times (target 1.5) %s\n\n",
+              Median(quorvel), Median(minimal), ratio, met ? "met" : "MISSED");
+  return met;
+}
+
+// The bytes one key costs, beside their lower bound.
+struct KeyCost {
+  std::size_t bytes = 0;
+  std::size_t lowerBound = 0;
+};
+
+// Sends a key and waits until the program has drawn its answer and waits again.
+KeyCost Press(PtySession& session, const std::string& key) {
+  const Cells before = CellsOf(session);
+  const std::size_t start = session.BytesReceived();
+  session.Send(key);
+  session.WaitIdle();
+  return {session.BytesReceived() - start, LowerBound(before, CellsOf(session))};
+}
+
+// Prints one key's bytes and whether the target is met.
+bool ReportKey(const char* name, KeyCost cost) {
+  const double ratio = static_cast<double>(cost.bytes) / static_cast<double>(cost.lowerBound);
+  const bool met = ratio <= 1.3;
+  std::printf("  %-22s %5zu bytes, lower bound %5zu: %.2f times (target 1.3) %s\n", name,
+              cost.bytes, cost.lowerBound, ratio, met ? "met" : "MISSED");
+  return met;
+}
+
+// Presses the keys in a row, each from the screen the one before it left.
+bool ReportBytes() {
+  PtySession session(QUORVEL_BINARY, {});
+  session.WaitForPicture(kEntryScreen);
+  session.WaitIdle();
+  std::printf("Bytes written for one key\n");
+  bool met = ReportKey("typed digit", Press(session, "1"));
+  met &= ReportKey("Down", Press(session, "\x1bOB"));
+  met &= ReportKey("F6", Press(session, "\x1b[17~"));
+  // Points that have a circle, so that the results screen shows all it can.
+  for (const char* key : {"0", "\r", "2", "0", "\r", "5"})
+    Press(session, key);
+  const KeyCost toResults = Press(session, "\x1b[21~");
+  const KeyCost back = Press(session, "\x1b");
+  met &= ReportKey("F10 and back",
+                   {toResults.bytes + back.bytes, toResults.lowerBound + back.lowerBound});
+  std::printf("    of which F10 %zu (bound %zu), back %zu (bound %zu)\n\n", toResults.bytes,
+              toResults.lowerBound, back.bytes, back.lowerBound);
+  session.Signal(SIGTERM);
+  session.WaitExit();
+  return met;
+}
+
+// Times keys whose answer is known, from sending the key to seeing that screen complete.
+bool ReportLatency() {
+  PtySession session(QUORVEL_BINARY, {});
+  session.WaitForPicture(kEntryScreen);
+  const std::string empty = session.Picture();
+  session.Send("5");
+  session.WaitIdle();
+  const std::string typed = session.Picture();
+
+  std::vector<double> latencies;
+  for (int i = 0; i < kLatencyRounds; ++i) {
+    for (const auto& [key, picture] : {std::pair{"\x7f", &empty}, std::pair{"5", &typed}}) {
+      const auto start = Clock::now();
+      session.Send(key);
+      session.WaitForPicture(*picture);
+      latencies.push_back(Milliseconds(Clock::now() - start));
+    }
+  }
+  const bool met = Median(latencies) < 2.0 && Percentile(latencies, 0.99) < 2.0;
+  std::printf("Key to screen (%zu keys, typing a digit and taking it back)\n", latencies.size());
+  std::printf("  median %.3f ms, 99th percentile %.3f ms, worst %.3f ms (target under 2) %s\n\n",
+              Median(latencies), Percentile(latencies, 0.99), Percentile(latencies, 1.0),
+              met ? "met" : "MISSED");
+
+  const auto start = Clock::now();
+  session.Send("\x1b");
+  session.WaitExit();
+  std::printf("A lone Esc, to the program's end: %.1f ms (the Esc timeout is 50 ms)\n",
+              Milliseconds(Clock::now() - start));
+  return met;
+}
+
+}  // namespace
+
+// Exit status 0 when every target is met.
+int main() {
+  bool met = ReportStartup();
+  met &= ReportBytes();
+  met &= ReportLatency();
+  return met ? 0 : 1;
+}

@@ -1,0 +1,104 @@
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <exception>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/command_line.h"
+#include "app/program.h"
+#include "console/fault.h"
+#include "console/program_exit.h"
+#include "console/screen.h"
+#include "console/system_clock.h"
+#include "console/terminal/terminal.h"
+#include "results/device_printer_port.h"
+
+namespace {
+
+using namespace quorvel;
+
+// Writes all of text to fd, carrying on through signals; false when it cannot.
+bool WriteAll(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t n = ::write(fd, text.data(), text.size());
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0)
+      return false;
+    text.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+// Answers --help, --version or a command line that is not understood.
+int AnswerCommandLine(const CommandLine& commandLine) {
+  if (commandLine.request == CommandLine::Request::kUsageError) {
+    WriteAll(STDERR_FILENO, UsageErrorText(commandLine.error));
+    return kUsageStatus;
+  }
+  const std::string text =
+      commandLine.request == CommandLine::Request::kHelp ? HelpText() : VersionText();
+  if (!WriteAll(STDOUT_FILENO, text)) {
+    WriteAll(STDERR_FILENO, "quorvel: cannot write: " + std::string(std::strerror(errno)) + "\n");
+    return kTerminalLostStatus;
+  }
+  return 0;
+}
+
+// Runs the calculator on the terminal. Whatever ends the run, the terminal is handed back before
+// anything is reported, so the report lands on the user's own screen.
+int RunOnTerminal(Terminal& terminal) {
+  SystemClock clock;
+  DevicePrinterPort printer(PrinterPath());
+  Devices devices{terminal, terminal, printer, clock};
+  try {
+    const int status = RunProgram(devices);
+    // Leaves the screen cleared, as Esc promises, also where the terminal has no screen of its
+    // own to return to.
+    terminal.Present(Screen());
+    terminal.Restore();
+    return status;
+  } catch (const ProgramExit& exit) {
+    terminal.Restore();
+    return exit.status;
+  } catch (const Fault& fault) {
+    terminal.Restore();
+    WriteAll(STDERR_FILENO, "\n" + FaultReport(fault) + "\n");
+  } catch (const std::exception& failure) {
+    terminal.Restore();
+    WriteAll(STDERR_FILENO, "\nquorvel: " + std::string(failure.what()) + "\n");
+  } catch (...) {
+    terminal.Restore();
+    WriteAll(STDERR_FILENO, "\nquorvel: unexpected failure\n");
+  }
+  return kUncaughtFaultStatus;
+}
+
+}  // namespace
+
+// Answers the command line, or runs the calculator when there is none.
+int main(int argc, char** argv) {
+  // The printer may be a FIFO whose reader has gone: that must be a fault, not the end.
+  std::signal(SIGPIPE, SIG_IGN);
+  const CommandLine commandLine = ParseCommandLine(argc, argv);
+  if (commandLine.request != CommandLine::Request::kRun)
+    return AnswerCommandLine(commandLine);
+
+  if (::isatty(STDIN_FILENO) == 0 || ::isatty(STDOUT_FILENO) == 0) {
+    WriteAll(STDERR_FILENO,
+             "quorvel: standard input and output must be a terminal; it draws a full screen\n");
+    return kUsageStatus;
+  }
+  std::optional<Terminal> terminal;
+  try {
+    terminal.emplace();
+  } catch (const std::exception& failure) {
+    WriteAll(STDERR_FILENO, "quorvel: " + std::string(failure.what()) + "\n");
+    return kUsageStatus;
+  }
+  return RunOnTerminal(*terminal);
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <termios.h>
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+#include "console/display.h"
+#include "console/key_event.h"
+#include "console/keyboard.h"
+#include "console/screen.h"
+#include "console/terminal/key_decoder.h"
+
+struct screen;  // the curses SCREEN, kept out of this header so that only this folder sees curses
+
+namespace quorvel {
+
+class CrashGuard;
+class GlyphTable;
+class SignalPipe;
+
+// Exit status when the terminal goes away under the program: end of input or an I/O error
+// (EX_IOERR).
+inline constexpr int kTerminalLostStatus = 74;
+
+// The terminal could not be taken over at all (an unknown TERM, for one).
+class TerminalError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The console on the terminal of standard input and output, through ncursesw. The screen goes to
+// the top-left 80x25 cells by curses' own minimal update; key bytes are read here and decoded by
+// KeyDecoder, never by curses, so no key is ever mistaken for Esc. Signals arrive through a pipe
+// beside the keys: a stop request ends the run with ProgramExit, a resize or a resume draws the
+// screen again, Ctrl+Z suspends. Every way out hands the terminal back as it was found.
+class Terminal : public Display, public Keyboard {
+ public:
+  // Takes over the terminal; throws TerminalError when it cannot be driven.
+  Terminal();
+  ~Terminal() override;
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+
+  void Present(const Screen& screen) override;
+  void DiscardTypeAhead() override;
+  // Throws ProgramExit when a signal asks the program to stop (128 + its number) or the terminal
+  // is lost (kTerminalLostStatus).
+  KeyEvent ReadKey() override;
+
+  // Gives the terminal back: its modes, its cursor and its own screen. Later calls do nothing.
+  void Restore();
+
+ private:
+  // Shows the wanted screen, or the size notice while the terminal is too small.
+  void Refresh();
+  // Sends curses the cells that differ from what it was last given, then updates the terminal.
+  void DrawScreen();
+  void ShowSizeNotice();
+  // Takes the terminal's present size and draws everything afresh.
+  void Redraw();
+  // Waits for key bytes, a signal or the decoder's deadline, and handles what came.
+  void WaitForInput();
+  void ReadInput();
+  void HandleSignals();
+  [[noreturn]] void TerminalLost();
+
+  ::screen* curses_ = nullptr;
+  termios shellModes_{};  // as found, to be put back
+  std::unique_ptr<SignalPipe> signals_;
+  std::unique_ptr<CrashGuard> crashGuard_;
+  std::unique_ptr<GlyphTable> glyphs_;
+  std::optional<KeyDecoder> decoder_;
+  std::deque<KeyEvent> keys_;  // decoded and not yet read
+  Screen wanted_;              // what the program last presented
+  std::array<std::array<std::uint8_t, Screen::kCols>, Screen::kRows> drawn_{};  // given to curses
+  bool drawnValid_ = false;  // false: curses holds something else (blank, the notice)
+  bool tooSmall_ = false;    // smaller than the screen: the notice shows, keys are ignored
+  bool noticeShown_ = false;
+  bool restored_ = false;
+};
+
+}  // namespace quorvel

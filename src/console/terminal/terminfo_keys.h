@@ -1,0 +1,22 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "console/terminal/key_decoder.h"
+
+namespace quorvel {
+
+// Looks up one string capability of the terminal by its terminfo name; nullptr when the terminal
+// has none.
+using CapabilityLookup = std::function<const char*(const char* name)>;
+
+// The strings the terminal says its keys send, for the keys the program knows: F1 to F12, the
+// cursor and editing keys, Backspace and the application keypad. The decoder's own grammar covers
+// the common forms; these catch a terminal whose keys send something else.
+std::vector<KeyDecoder::Sequence> KeysFromCapabilities(const CapabilityLookup& lookup);
+
+// KeysFromCapabilities of the terminal that curses has set up.
+std::vector<KeyDecoder::Sequence> TerminfoKeys();
+
+}  // namespace quorvel

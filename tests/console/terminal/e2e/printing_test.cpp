@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "quorvel_run.h"
+
+namespace quorvel::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kF7 = "\x1b[18~";
+
+// Waits until the bottom row shows text somewhere on it.
+::testing::AssertionResult BottomRowHolds(PtySession& session, std::string_view text) {
+  if (session.WaitFor([&] { return session.Row(25).find(text) != std::string::npos; }))
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "row 25 never showed \"" << text << "\"; screen:\n"
+                                       << session.Picture();
+}
+
+// A report line: the left text from print position 10 and the right one from position 40.
+std::string ReportLine(const std::string& left, const std::string& right = "") {
+  std::string line = std::string(9, ' ') + left;
+  if (!right.empty())
+    line += std::string(39 - line.size(), ' ') + right;
+  return line;
+}
+
+// The file's lines, each without the CR LF that must end it; a line without one stays as it is.
+std::vector<std::string> CrLfLines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2)
+    lines.push_back(bytes.substr(start, end - start));
+  if (start < bytes.size())
+    lines.push_back(bytes.substr(start));
+  return lines;
+}
+
+// Everything the file holds.
+std::string Contents(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A folder of its own for the test's printer file, removed however the test ends.
+struct TempFolder {
+  TempFolder() {
+    std::string pattern = (fs::temp_directory_path() / "quorvel-print-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) != nullptr)
+      path = pattern;
+  }
+  ~TempFolder() {
+    if (!path.empty())
+      fs::remove_all(path);
+  }
+  fs::path path;
+};
+
+TEST(PrintingTest, F7PrintsTheReportIntoTheFileThatTheSettingNames) {
+  const TempFolder folder;
+  ASSERT_FALSE(folder.path.empty());
+  const fs::path printer = folder.path / "report.prn";
+
+  PtySession::Options options;
+  options.env = {"QUORVEL_PRINTER=" + printer.string()};
+  auto session = StartQuorvel(options);
+  ASSERT_TRUE(Shows(*session, kEntryScreen));
+  // The points (0, 0), (10, 0) and (0, 10), each key answering the screen it waits on.
+  ASSERT_TRUE(Press(*session, keys::kEnter, 6, EntryRow({"N1", "0"}, {"E1", "", true})));
+  ASSERT_TRUE(Press(*session, keys::kEnter, 8, EntryRow({"N2", "", true}, {"E2", ""})));
+  ASSERT_TRUE(Press(*session, "1", 8, EntryRow({"N2", "1", true}, {"E2", ""})));
+  ASSERT_TRUE(Press(*session, "0", 8, EntryRow({"N2", "10", true}, {"E2", ""})));
+  ASSERT_TRUE(Press(*session, keys::kEnter, 8, EntryRow({"N2", "10"}, {"E2", "", true})));
+  ASSERT_TRUE(Press(*session, keys::kEnter, 10, EntryRow({"N3", "", true}, {"E3", ""})));
+  ASSERT_TRUE(Press(*session, keys::kEnter, 10, EntryRow({"N3", "0"}, {"E3", "", true})));
+  ASSERT_TRUE(Press(*session, "1", 10, EntryRow({"N3", "0"}, {"E3", "1", true})));
+  ASSERT_TRUE(Press(*session, "0", 10, EntryRow({"N3", "0"}, {"E3", "10", true})));
+  session->Send(keys::kF10);
+  ASSERT_TRUE(BottomRowHolds(*session, "[F7] Print"));
+  session->Send(kF7);
+  ASSERT_TRUE(BottomRowHolds(*session, "Prepare printer"));
+  session->Send(" ");
+  // Printing done, the entry screen is back with the entries kept.
+  ASSERT_TRUE(RowShows(*session, 10, EntryRow({"N3", "0"}, {"E3", "10"})));
+  ASSERT_TRUE(RowShows(*session, 6, EntryRow({"N1", "", true}, {"E1", "0"})));
+
+  const std::string printed = Contents(printer);
+  const std::vector<std::string> lines = CrLfLines(printed);
+  ASSERT_EQ(lines.size(), 22u) << printed;
+  EXPECT_TRUE(std::regex_match(lines[2], std::regex(" {9}\\d\\d-\\d\\d-\\d{4}"))) << lines[2];
+  EXPECT_TRUE(std::regex_match(lines[3], std::regex(" {9}\\d\\d:\\d\\d:\\d\\d"))) << lines[3];
+  const std::vector<std::string> expected = {
+      "",
+      "",
+      lines[2],
+      lines[3],
+      "",
+      ReportLine("Quorvel Results"),
+      "",
+      ReportLine("Input Data:"),
+      "",
+      ReportLine("N1: 0", "E1: 0"),
+      ReportLine("N2: 10", "E2: 0"),
+      ReportLine("N3: 0", "E3: 10"),
+      "",
+      ReportLine("Output Data:"),
+      "",
+      ReportLine("Center of Circle Coordinates:"),
+      ReportLine("N4:  5 ", "E4:  5 "),
+      "",
+      ReportLine("Radius of Circle:"),
+      ReportLine("R=  7.0711 "),
+      "",
+      ReportLine("Output is rounded to 4 places."),
+  };
+  EXPECT_EQ(lines, expected);
+
+  session->Send(keys::kEsc);
+  EXPECT_TRUE(ExitsWith(*session, 0));
+  // Closing the printer at the end sent nothing more.
+  EXPECT_EQ(Contents(printer), printed);
+}
+
+}  // namespace
+}  // namespace quorvel::e2e

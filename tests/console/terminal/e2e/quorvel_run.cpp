@@ -1,0 +1,175 @@
+#include "quorvel_run.h"
+
+#include <sys/wait.h>
+
+#include <cstring>
+#include <sstream>
+
+namespace quorvel::e2e {
+namespace {
+
+// The number of glyphs in UTF-8 text.
+std::size_t GlyphCount(std::string_view text) {
+  std::size_t count = 0;
+  for (char c : text)
+    count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return count;
+}
+
+// One field as the entry screen shows it, its label at the start.
+std::string FieldCells(FieldView field) {
+  constexpr std::size_t kWidth = 18;
+  std::string cells = std::string(field.label) + ": " + std::string(field.text);
+  const std::size_t free = kWidth - field.text.size();
+  if (!field.active)
+    return cells + std::string(free + 1, ' ');
+  if (free > 0)
+    cells += "_";
+  for (std::size_t i = 1; i < free; ++i)
+    cells += "■";
+  return cells + "♦";
+}
+
+// Fills text with blanks up to a width in glyphs.
+std::string PadTo(std::string text, std::size_t glyphs) {
+  return text + std::string(glyphs - GlyphCount(text), ' ');
+}
+
+// The rows of a picture, without the "|" that ends each.
+std::vector<std::string> PictureRows(std::string_view picture) {
+  std::vector<std::string> rows;
+  std::istringstream lines{std::string(picture)};
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.empty() && rows.empty())
+      continue;
+    if (line.ends_with('|'))
+      line.pop_back();
+    rows.push_back(line);
+  }
+  return rows;
+}
+
+// How a wait status reads in a failure message.
+std::string Describe(int status) {
+  if (WIFEXITED(status))
+    return "exit status " + std::to_string(WEXITSTATUS(status));
+  if (WIFSIGNALED(status))
+    return std::string("signal ") + strsignal(WTERMSIG(status));
+  return "wait status " + std::to_string(status);
+}
+
+}  // namespace
+
+// The binary is the one this build made.
+std::unique_ptr<PtySession> StartQuorvel(PtySession::Options options) {
+  return std::make_unique<PtySession>(QUORVEL_BINARY, std::move(options));
+}
+
+// The left field starts at column 15, the right one at column 45.
+std::string EntryRow(FieldView left, FieldView right) {
+  return PadTo(std::string(14, ' ') + FieldCells(left), 44) + PadTo(FieldCells(right), 36);
+}
+
+// Waits first: a picture is an eventual state of the screen.
+::testing::AssertionResult Shows(PtySession& session, std::string_view picture, int firstRow) {
+  if (session.WaitForPicture(picture, firstRow))
+    return ::testing::AssertionSuccess();
+  const auto expected = PictureRows(picture);
+  auto failure = ::testing::AssertionFailure();
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    const int row = firstRow + static_cast<int>(i);
+    if (session.Row(row) != expected[i]) {
+      failure << "row " << row << " differs\n  expected: " << expected[i] << "|\n"
+              << "  actual:   " << session.Row(row) << "|\n";
+      break;
+    }
+  }
+  return failure << "screen:\n" << session.Picture() << "stderr: " << session.ErrorOutput();
+}
+
+// A one-row picture.
+::testing::AssertionResult RowShows(PtySession& session, int row, std::string_view text) {
+  std::string line(text);
+  line += "|";
+  return Shows(session, line, row);
+}
+
+// The caller has waited for the screen that shows the program waiting, so the key counts.
+::testing::AssertionResult Press(PtySession& session, std::string_view key, int row,
+                                 std::string_view text) {
+  session.Send(key);
+  return RowShows(session, row, text);
+}
+
+// Waits for idleness rather than for a screen, since nothing on the screen may change.
+::testing::AssertionResult ExpectUnchanged(PtySession& session, std::string_view keys) {
+  const std::string before = session.Picture();
+  session.Send(keys);
+  if (!session.WaitIdle())
+    return ::testing::AssertionFailure() << "the program did not come back to wait for a key";
+  if (session.Picture() != before) {
+    return ::testing::AssertionFailure() << "the screen changed from\n"
+                                         << before << "to\n"
+                                         << session.Picture();
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// Waits for the end, then compares.
+::testing::AssertionResult ExitsWith(PtySession& session, int status) {
+  const auto result = session.WaitExit();
+  if (!result)
+    return ::testing::AssertionFailure() << "still running; screen:\n" << session.Picture();
+  if (!WIFEXITED(*result) || WEXITSTATUS(*result) != status) {
+    return ::testing::AssertionFailure()
+           << "ended with " << Describe(*result) << ", not exit status " << status
+           << "; stderr: " << session.ErrorOutput();
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// Waits for the end, then compares.
+::testing::AssertionResult DiesOf(PtySession& session, int signal) {
+  const auto result = session.WaitExit();
+  if (!result)
+    return ::testing::AssertionFailure() << "still running; screen:\n" << session.Picture();
+  if (!WIFSIGNALED(*result) || WTERMSIG(*result) != signal) {
+    return ::testing::AssertionFailure()
+           << "ended with " << Describe(*result) << ", not signal " << strsignal(signal);
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// Names every difference, not just the first.
+::testing::AssertionResult HandedBack(PtySession& session) {
+  const termios& before = session.ModesAtStart();
+  const termios after = session.Modes();
+  auto failure = ::testing::AssertionFailure();
+  bool same = true;
+  const auto compare = [&](const char* name, tcflag_t was, tcflag_t is) {
+    if (was != is) {
+      failure << name << " was " << std::hex << was << ", is " << is << std::dec << "\n";
+      same = false;
+    }
+  };
+  compare("c_iflag", before.c_iflag, after.c_iflag);
+  compare("c_oflag", before.c_oflag, after.c_oflag);
+  compare("c_cflag", before.c_cflag, after.c_cflag);
+  compare("c_lflag", before.c_lflag, after.c_lflag);
+  if (std::memcmp(before.c_cc, after.c_cc, sizeof before.c_cc) != 0) {
+    failure << "control characters differ\n";
+    same = false;
+  }
+  if (!session.CursorVisible()) {
+    failure << "the cursor is still hidden\n";
+    same = false;
+  }
+  if (session.AltScreen()) {
+    failure << "the program's screen is still shown\n";
+    same = false;
+  }
+  return same ? ::testing::AssertionSuccess() : failure;
+}
+
+}  // namespace quorvel::e2e
