@@ -65,6 +65,18 @@ int MillisecondsUntil(KeyDecoder::TimePoint deadline) {
   return left.count() > 0 ? static_cast<int>(left.count()) : 0;
 }
 
+// Ctrl+S would otherwise freeze the screen until Ctrl+Q, which looks like a hung program to
+// anyone who presses it by mistake. curses keeps the mode from here on and restores the shell's
+// own at the end.
+void StopFlowControl() {
+  termios modes{};
+  if (::tcgetattr(kOutput, &modes) != 0)
+    return;
+  modes.c_iflag &= ~static_cast<tcflag_t>(IXON);
+  if (::tcsetattr(kOutput, TCSANOW, &modes) == 0)
+    def_prog_mode();
+}
+
 }  // namespace
 
 // Sets the terminal up for the whole run: modes, keypad, hidden cursor, signals, key strings.
@@ -92,6 +104,7 @@ Terminal::Terminal() {
     cbreak();  // keeps Ctrl+C, Ctrl+Z and Ctrl+\ as signals
     noecho();
     nonl();
+    StopFlowControl();
     intrflush(stdscr, FALSE);
     // Makes curses send the keypad-transmit string (and take it back at every endwin), so the keys
     // send what terminfo lists. curses never reads a key: every byte goes to the decoder.

@@ -49,6 +49,12 @@ TEST_F(KeyInputTest, ASequenceArrivingInPiecesIsStillOneKey) {
                     "     "));
 }
 
+TEST_F(KeyInputTest, CtrlSDoesNotFreezeTheScreen) {
+  Start();
+  EXPECT_TRUE(ExpectUnchanged(*session, "\x13"));
+  EXPECT_TRUE(Press(*session, "4", 6, EntryRow({"N1", "4", true}, {"E1", ""})));
+}
+
 TEST_F(KeyInputTest, ALoneEscQuitsOnceTheEscTimeoutHasPassed) {
   Start("50");
   session->Send(keys::kEsc);
