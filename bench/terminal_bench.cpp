@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "console/terminal/entry_screen_picture.h"
 #include "console/terminal/pty_harness.h"
+#include "support/entry_screen_picture.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "app/program.h"
 #include "console/key_event.h"
 #include "program_session.h"
+#include "support/entry_screen_picture.h"
 #include "support/keys.h"
 #include "support/screen_picture.h"
 
@@ -18,33 +19,7 @@ TEST(EntryScreen, StartsWithTheBannerPromptNorthEastLabelsEmptyFieldsAndKeyHelp)
   ProgramSession run;
   run.Run();
   ASSERT_TRUE(run.scriptEnded);
-  EXPECT_TRUE(ShowsPicture(run.Shown(), R"(
-           ════════════════════ Quorvel (v1.8) ════════════════════             |
-                                                                                |
-                                                                                |
-                ♦♦♦♦♦ Enter Coordinates of three points: ♦♦♦♦♦                  |
-                                                                                |
-              N1: _■■■■■■■■■■■■■■■■■♦       E1:                                 |
-                                                                                |
-              N2:                           E2:                                 |
-                                                                                |
-              N3:                           E3:                                 |
-                                                                                |
-                                                                                |
-                                                                                |
-                                                                                |
-                                                                                |
-                                                                                |
-                                                                                |
-                                                                                |
-                                                                                |
-                                                                                |
-                                                                                |
-                                                                                |
-                                                                                |
-                                                                                |
-   [F2] Clear  [F5] Clear all  [F6] N,E or X,Y  [F10] Calculate  [ESC] Quit     |
-)"));
+  EXPECT_TRUE(ShowsPicture(run.Shown(), kEntryScreen));
   EXPECT_EQ(run.state.activeField, 1);
   EXPECT_EQ(run.state.places, 4);
   EXPECT_EQ(run.state.xyMode, 0);

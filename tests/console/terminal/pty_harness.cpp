@@ -1,5 +1,7 @@
 #include "console/terminal/pty_harness.h"
 
+#include "support/picture_text.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -121,46 +123,6 @@ bool ReadAvailable(int fd, std::string& into) {
       continue;
     return n < 0 && errno == EAGAIN;
   }
-}
-
-// Encodes one code point.
-void AppendUtf8(char32_t c, std::string& out) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
-// The picture's rows, without the "|" that ends each.
-std::vector<std::string> PictureRows(std::string_view picture) {
-  if (picture.starts_with('\n'))
-    picture.remove_prefix(1);
-  if (picture.ends_with('\n'))
-    picture.remove_suffix(1);
-  std::vector<std::string> rows;
-  std::size_t start = 0;
-  while (start <= picture.size()) {
-    std::size_t end = picture.find('\n', start);
-    if (end == std::string_view::npos)
-      end = picture.size();
-    std::string_view line = picture.substr(start, end - start);
-    if (line.ends_with('|'))
-      line.remove_suffix(1);
-    rows.emplace_back(line);
-    start = end + 1;
-  }
-  return rows;
 }
 
 }  // namespace
@@ -464,7 +426,7 @@ std::string PtySession::Row(int row) const {
     if (cell.chars[0] == static_cast<uint32_t>(-1))
       continue;  // the right half of a wide glyph
     for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i)
-      AppendUtf8(cell.chars[i], text);
+      AppendUtf8(text, cell.chars[i]);
   }
   return text;
 }

@@ -1,9 +1,10 @@
 #include "quorvel_run.h"
 
+#include "support/picture_text.h"
+
 #include <sys/wait.h>
 
 #include <cstring>
-#include <sstream>
 
 namespace quorvel::e2e {
 namespace {
@@ -33,21 +34,6 @@ std::string FieldCells(FieldView field) {
 // Fills text with blanks up to a width in glyphs.
 std::string PadTo(std::string text, std::size_t glyphs) {
   return text + std::string(glyphs - GlyphCount(text), ' ');
-}
-
-// The rows of a picture, without the "|" that ends each.
-std::vector<std::string> PictureRows(std::string_view picture) {
-  std::vector<std::string> rows;
-  std::istringstream lines{std::string(picture)};
-  std::string line;
-  while (std::getline(lines, line)) {
-    if (line.empty() && rows.empty())
-      continue;
-    if (line.ends_with('|'))
-      line.pop_back();
-    rows.push_back(line);
-  }
-  return rows;
 }
 
 // How a wait status reads in a failure message.

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/terminal/entry_screen_picture.h"
+#include "support/entry_screen_picture.h"
 #include "console/terminal/pty_harness.h"
 
 namespace quorvel::e2e {
