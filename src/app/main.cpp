@@ -1,6 +1,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <exception>
@@ -53,7 +54,10 @@ int AnswerCommandLine(const CommandLine& commandLine) {
 // anything is reported, so the report lands on the user's own screen.
 int RunOnTerminal(Terminal& terminal) {
   SystemClock clock;
-  DevicePrinterPort printer(PrinterPath());
+  // A stop request or a resize is acted on while a slow printer keeps the program waiting, not
+  // only once the printer has given up.
+  DevicePrinterPort printer(PrinterPath(), std::chrono::seconds(10),
+                            [&terminal] { terminal.HandlePendingSignals(); });
   Devices devices{terminal, terminal, printer, clock};
   try {
     const int status = RunProgram(devices);

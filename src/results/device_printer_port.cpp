@@ -95,16 +95,21 @@ int OpenPrinter(const std::string& path) {
   return fd;
 }
 
-// Waits until fd can take a byte or the deadline passes; false when the time is up.
-bool WaitWritable(int fd, std::chrono::steady_clock::time_point deadline) {
+// Waits until fd can take a byte or the deadline passes; false when the time is up. The wait is
+// cut into slices so that whileWaiting runs between them.
+bool WaitWritable(int fd, std::chrono::steady_clock::time_point deadline,
+                  const std::function<void()>& whileWaiting) {
   for (;;) {
+    if (whileWaiting)
+      whileWaiting();
     const auto now = std::chrono::steady_clock::now();
     if (now >= deadline)
       return false;
     // Round up so that a wait never ends just short of the deadline and spins.
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
+    const auto slice = std::min(left, DevicePrinterPort::kWaitingCheck);
     pollfd entry{fd, POLLOUT, 0};
-    const int ready = ::poll(&entry, 1, static_cast<int>(left.count()));
+    const int ready = ::poll(&entry, 1, static_cast<int>(slice.count()));
     if (ready > 0)
       return true;
     if (ready < 0 && errno != EINTR)
@@ -123,8 +128,9 @@ std::string PrinterPath() {
 }
 
 // Keeps the path and the timeout; nothing is opened until the first report.
-DevicePrinterPort::DevicePrinterPort(std::string path, std::chrono::milliseconds timeout)
-    : path_(std::move(path)), timeout_(timeout) {}
+DevicePrinterPort::DevicePrinterPort(std::string path, std::chrono::milliseconds timeout,
+                                     std::function<void()> whileWaiting)
+    : path_(std::move(path)), timeout_(timeout), whileWaiting_(std::move(whileWaiting)) {}
 
 // Closes the printer without sending anything more.
 DevicePrinterPort::~DevicePrinterPort() {
@@ -166,7 +172,7 @@ void DevicePrinterPort::Send(std::uint8_t byte) {
       const auto left = deadline - std::chrono::steady_clock::now();
       std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(kRetryPause, left));
     }
-    saidReady = WaitWritable(fd_, deadline);
+    saidReady = WaitWritable(fd_, deadline, whileWaiting_);
     if (!saidReady) {
       ::close(fd_);
       fd_ = -1;

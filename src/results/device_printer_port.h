@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "results/printer_port.h"
@@ -16,8 +17,13 @@ std::string PrinterPath();
 // fault when the device fails or takes no byte within the timeout.
 class DevicePrinterPort : public PrinterPort {
  public:
+  // While a slow printer keeps the program waiting, `whileWaiting` is called at least every
+  // kWaitingCheck; it may throw to end the wait (the user asked the program to stop).
+  static constexpr std::chrono::milliseconds kWaitingCheck{100};
+
   explicit DevicePrinterPort(std::string path,
-                             std::chrono::milliseconds timeout = std::chrono::seconds(10));
+                             std::chrono::milliseconds timeout = std::chrono::seconds(10),
+                             std::function<void()> whileWaiting = {});
   ~DevicePrinterPort() override;
   DevicePrinterPort(const DevicePrinterPort&) = delete;
   DevicePrinterPort& operator=(const DevicePrinterPort&) = delete;
@@ -28,6 +34,7 @@ class DevicePrinterPort : public PrinterPort {
  private:
   std::string path_;
   std::chrono::milliseconds timeout_;
+  std::function<void()> whileWaiting_;
   int fd_ = -1;
 };
 

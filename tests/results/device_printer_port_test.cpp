@@ -340,6 +340,33 @@ TEST_F(DevicePrinterPortTest, APrinterThatTakesNothingFaultsAfterTheTimeoutKeepi
   EXPECT_EQ(ReadWaiting(reader.get()), sent);
 }
 
+TEST_F(DevicePrinterPortTest, AStopRequestWhileThePrinterTakesNothingEndsTheWaitBeforeTheTimeout) {
+  UniqueFd reader = FifoReader("fifo");
+  ASSERT_GE(reader.get(), 0);
+  ASSERT_GT(::fcntl(reader.get(), F_SETPIPE_SZ, 4096), 0);
+
+  // Stands for the user's Ctrl+C reaching the program while it waits on the printer.
+  struct StopRequested {};
+  int checks = 0;
+  DevicePrinterPort port(Path("fifo"), std::chrono::seconds(10), [&checks] {
+    if (++checks == 3)
+      throw StopRequested{};
+  });
+  port.Open();
+  std::size_t sent = 0;
+  EXPECT_THROW(
+      {
+        while (sent < (1u << 20)) {
+          port.Send('x');
+          ++sent;
+        }
+      },
+      StopRequested)
+      << "the wait ended by the printer's timeout, not by the stop request";
+  EXPECT_EQ(checks, 3);
+  EXPECT_EQ(ReadWaiting(reader.get()).size(), sent);
+}
+
 TEST_F(DevicePrinterPortTest, APrinterThatFailsInASessionShowsTheFaultMessageOnTheBottomRow) {
   DevicePrinterPort port("/dev/full", kShortTimeout);
   RecordingDisplay display;

@@ -283,6 +283,13 @@ void Terminal::ReadInput() {
   keys_.insert(keys_.end(), decoded.begin(), decoded.end());
 }
 
+// Looks at the signal pipe without waiting.
+void Terminal::HandlePendingSignals() {
+  pollfd pending{signals_->fd(), POLLIN, 0};
+  if (::poll(&pending, 1, 0) > 0)
+    HandleSignals();
+}
+
 // A stop request ends the run at once; a suspension hands the terminal back until the program is
 // continued; a resize or a resume draws everything again.
 void Terminal::HandleSignals() {

@@ -52,6 +52,10 @@ class Terminal : public Display, public Keyboard {
   // is lost (kTerminalLostStatus).
   KeyEvent ReadKey() override;
 
+  // Acts on the signals that arrived while the program was busy elsewhere (a slow printer), as
+  // the key wait would: throws ProgramExit for a stop request, suspends, redraws after a resize.
+  void HandlePendingSignals();
+
   // Gives the terminal back: its modes, its cursor and its own screen. Later calls do nothing.
   void Restore();
 

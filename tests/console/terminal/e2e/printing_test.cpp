@@ -1,6 +1,12 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -128,6 +134,49 @@ TEST(PrintingTest, F7PrintsTheReportIntoTheFileThatTheSettingNames) {
   EXPECT_TRUE(ExitsWith(*session, 0));
   // Closing the printer at the end sent nothing more.
   EXPECT_EQ(Contents(printer), printed);
+}
+
+TEST(PrintingTest, SigtermWhileAPrinterTakesNothingEndsTheProgramWithoutWaitingForItsTimeout) {
+  const TempFolder folder;
+  ASSERT_FALSE(folder.path.empty());
+  const fs::path printer = folder.path / "printer";
+  ASSERT_EQ(::mkfifo(printer.c_str(), 0600), 0);
+  // A reader that never reads, behind a pipe already full: the printer takes no byte.
+  const int reader = ::open(printer.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  const int filler = ::open(printer.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(filler, 0);
+  const std::string block(4096, 'x');
+  while (::write(filler, block.data(), block.size()) > 0) {
+  }
+
+  PtySession::Options options;
+  options.env = {"QUORVEL_PRINTER=" + printer.string()};
+  auto session = StartQuorvel(options);
+  ASSERT_TRUE(Shows(*session, kEntryScreen));
+  // The points (0, 0), (1, 0) and (0, 1).
+  ASSERT_TRUE(Press(*session, keys::kEnter, 6, EntryRow({"N1", "0"}, {"E1", "", true})));
+  ASSERT_TRUE(Press(*session, keys::kEnter, 8, EntryRow({"N2", "", true}, {"E2", ""})));
+  ASSERT_TRUE(Press(*session, "1", 8, EntryRow({"N2", "1", true}, {"E2", ""})));
+  ASSERT_TRUE(Press(*session, keys::kEnter, 8, EntryRow({"N2", "1"}, {"E2", "", true})));
+  ASSERT_TRUE(Press(*session, keys::kEnter, 10, EntryRow({"N3", "", true}, {"E3", ""})));
+  ASSERT_TRUE(Press(*session, keys::kEnter, 10, EntryRow({"N3", "0"}, {"E3", "", true})));
+  ASSERT_TRUE(Press(*session, "1", 10, EntryRow({"N3", "0"}, {"E3", "1", true})));
+  session->Send(keys::kF10);
+  ASSERT_TRUE(BottomRowHolds(*session, "[F7] Print"));
+  session->Send(kF7);
+  ASSERT_TRUE(BottomRowHolds(*session, "Prepare printer"));
+  session->Send(" ");
+  ASSERT_TRUE(BottomRowHolds(*session, "Printing..."));
+
+  session->Signal(SIGTERM);
+  // Well inside the printer's own 10 s timeout.
+  const auto status = session->WaitExit(std::chrono::seconds(5));
+  ASSERT_TRUE(status.has_value()) << "still waiting on the printer";
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 128 + SIGTERM) << *status;
+  EXPECT_TRUE(HandedBack(*session));
+  ::close(filler);
+  ::close(reader);
 }
 
 }  // namespace
