@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <regex>
 #include <string>
 #include <string_view>
@@ -71,30 +72,59 @@ struct TempFolder {
   fs::path path;
 };
 
+// Starts the program printing to `printer`, types the points (0, 0), (10, 0) and (0, 10), each key
+// answering the screen it waits on, calculates, and answers the printer prompt; null, with the
+// failure recorded, when a screen on the way never appears.
+std::unique_ptr<PtySession> StartPrintingTo(const fs::path& printer) {
+  PtySession::Options options;
+  options.env = {"QUORVEL_PRINTER=" + printer.string()};
+  auto session = StartQuorvel(options);
+  struct Step {
+    std::string_view key;
+    int row;
+    std::string text;
+  };
+  const Step steps[] = {
+      {keys::kEnter, 6, EntryRow({"N1", "0"}, {"E1", "", true})},
+      {keys::kEnter, 8, EntryRow({"N2", "", true}, {"E2", ""})},
+      {"1", 8, EntryRow({"N2", "1", true}, {"E2", ""})},
+      {"0", 8, EntryRow({"N2", "10", true}, {"E2", ""})},
+      {keys::kEnter, 8, EntryRow({"N2", "10"}, {"E2", "", true})},
+      {keys::kEnter, 10, EntryRow({"N3", "", true}, {"E3", ""})},
+      {keys::kEnter, 10, EntryRow({"N3", "0"}, {"E3", "", true})},
+      {"1", 10, EntryRow({"N3", "0"}, {"E3", "1", true})},
+      {"0", 10, EntryRow({"N3", "0"}, {"E3", "10", true})},
+  };
+  // Each failure keeps its own account of the screen that did not appear.
+  const auto held = [](const ::testing::AssertionResult& result) {
+    if (!result)
+      ADD_FAILURE() << result.message();
+    return static_cast<bool>(result);
+  };
+  bool shown = held(Shows(*session, kEntryScreen));
+  for (const Step& step : steps)
+    shown = shown && held(Press(*session, step.key, step.row, step.text));
+  if (shown) {
+    session->Send(keys::kF10);
+    shown = held(BottomRowHolds(*session, "[F7] Print"));
+  }
+  if (shown) {
+    session->Send(kF7);
+    shown = held(BottomRowHolds(*session, "Prepare printer"));
+  }
+  if (!shown)
+    return nullptr;
+  session->Send(" ");
+  return session;
+}
+
 TEST(PrintingTest, F7PrintsTheReportIntoTheFileThatTheSettingNames) {
   const TempFolder folder;
   ASSERT_FALSE(folder.path.empty());
   const fs::path printer = folder.path / "report.prn";
 
-  PtySession::Options options;
-  options.env = {"QUORVEL_PRINTER=" + printer.string()};
-  auto session = StartQuorvel(options);
-  ASSERT_TRUE(Shows(*session, kEntryScreen));
-  // The points (0, 0), (10, 0) and (0, 10), each key answering the screen it waits on.
-  ASSERT_TRUE(Press(*session, keys::kEnter, 6, EntryRow({"N1", "0"}, {"E1", "", true})));
-  ASSERT_TRUE(Press(*session, keys::kEnter, 8, EntryRow({"N2", "", true}, {"E2", ""})));
-  ASSERT_TRUE(Press(*session, "1", 8, EntryRow({"N2", "1", true}, {"E2", ""})));
-  ASSERT_TRUE(Press(*session, "0", 8, EntryRow({"N2", "10", true}, {"E2", ""})));
-  ASSERT_TRUE(Press(*session, keys::kEnter, 8, EntryRow({"N2", "10"}, {"E2", "", true})));
-  ASSERT_TRUE(Press(*session, keys::kEnter, 10, EntryRow({"N3", "", true}, {"E3", ""})));
-  ASSERT_TRUE(Press(*session, keys::kEnter, 10, EntryRow({"N3", "0"}, {"E3", "", true})));
-  ASSERT_TRUE(Press(*session, "1", 10, EntryRow({"N3", "0"}, {"E3", "1", true})));
-  ASSERT_TRUE(Press(*session, "0", 10, EntryRow({"N3", "0"}, {"E3", "10", true})));
-  session->Send(keys::kF10);
-  ASSERT_TRUE(BottomRowHolds(*session, "[F7] Print"));
-  session->Send(kF7);
-  ASSERT_TRUE(BottomRowHolds(*session, "Prepare printer"));
-  session->Send(" ");
+  auto session = StartPrintingTo(printer);
+  ASSERT_TRUE(session);
   // Printing done, the entry screen is back with the entries kept.
   ASSERT_TRUE(RowShows(*session, 10, EntryRow({"N3", "0"}, {"E3", "10"})));
   ASSERT_TRUE(RowShows(*session, 6, EntryRow({"N1", "", true}, {"E1", "0"})));
@@ -150,23 +180,8 @@ TEST(PrintingTest, SigtermWhileAPrinterTakesNothingEndsTheProgramWithoutWaitingF
   while (::write(filler, block.data(), block.size()) > 0) {
   }
 
-  PtySession::Options options;
-  options.env = {"QUORVEL_PRINTER=" + printer.string()};
-  auto session = StartQuorvel(options);
-  ASSERT_TRUE(Shows(*session, kEntryScreen));
-  // The points (0, 0), (1, 0) and (0, 1).
-  ASSERT_TRUE(Press(*session, keys::kEnter, 6, EntryRow({"N1", "0"}, {"E1", "", true})));
-  ASSERT_TRUE(Press(*session, keys::kEnter, 8, EntryRow({"N2", "", true}, {"E2", ""})));
-  ASSERT_TRUE(Press(*session, "1", 8, EntryRow({"N2", "1", true}, {"E2", ""})));
-  ASSERT_TRUE(Press(*session, keys::kEnter, 8, EntryRow({"N2", "1"}, {"E2", "", true})));
-  ASSERT_TRUE(Press(*session, keys::kEnter, 10, EntryRow({"N3", "", true}, {"E3", ""})));
-  ASSERT_TRUE(Press(*session, keys::kEnter, 10, EntryRow({"N3", "0"}, {"E3", "", true})));
-  ASSERT_TRUE(Press(*session, "1", 10, EntryRow({"N3", "0"}, {"E3", "1", true})));
-  session->Send(keys::kF10);
-  ASSERT_TRUE(BottomRowHolds(*session, "[F7] Print"));
-  session->Send(kF7);
-  ASSERT_TRUE(BottomRowHolds(*session, "Prepare printer"));
-  session->Send(" ");
+  auto session = StartPrintingTo(printer);
+  ASSERT_TRUE(session);
   ASSERT_TRUE(BottomRowHolds(*session, "Printing..."));
 
   session->Signal(SIGTERM);
