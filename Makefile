@@ -10,7 +10,7 @@ deps:
 	@scripts/install-deps.sh
 
 configure: deps
-	@test -f build/CMakeCache.txt || cmake --preset default
+	@test -f build/Makefile || cmake --preset default
 
 build: configure
 	@cmake --build --preset default -j $(JOBS)

@@ -11,7 +11,7 @@
 
 #include "app/command_line.h"
 #include "app/program.h"
-#include "console/fault.h"
+#include "numeric/fault.h"
 #include "console/program_exit.h"
 #include "console/screen.h"
 #include "console/system_clock.h"

@@ -4,7 +4,7 @@
 
 #include "console/clock.h"
 #include "console/display.h"
-#include "console/fault.h"
+#include "numeric/fault.h"
 #include "console/keyboard.h"
 #include "results/printer_port.h"
 

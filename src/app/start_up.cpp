@@ -5,7 +5,7 @@
 #include "app/entry_screen.h"
 #include "app/main_loop.h"
 #include "console/console.h"
-#include "console/fault.h"
+#include "numeric/fault.h"
 
 namespace quorvel {
 

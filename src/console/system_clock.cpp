@@ -2,7 +2,7 @@
 
 #include <time.h>
 
-#include "console/fault.h"
+#include "numeric/fault.h"
 
 namespace quorvel {
 

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "console/key_event.h"
-#include "console/number_text.h"
+#include "numeric/number_text.h"
 
 namespace quorvel {
 namespace {

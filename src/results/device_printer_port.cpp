@@ -14,7 +14,7 @@
 #include <system_error>
 #include <thread>
 
-#include "console/fault.h"
+#include "numeric/fault.h"
 
 namespace quorvel {
 

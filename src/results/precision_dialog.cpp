@@ -1,7 +1,7 @@
 #include "results/precision_dialog.h"
 
 #include "console/console.h"
-#include "console/number_text.h"
+#include "numeric/number_text.h"
 #include "editor/edit_field.h"
 #include "results/blank_row.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "console/number_text.h"
+#include "numeric/number_text.h"
 
 namespace quorvel {
 

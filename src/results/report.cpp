@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "console/date_time_text.h"
-#include "console/number_text.h"
+#include "numeric/date_time_text.h"
+#include "numeric/number_text.h"
 #include "results/printer_channel.h"
 #include "solver/result_text.h"
 

@@ -3,9 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "console/extended.h"
-#include "console/fault.h"
-#include "console/number_text.h"
+#include "numeric/extended.h"
+#include "numeric/fault.h"
 #include "solver/power.h"
 
 namespace quorvel {
@@ -32,106 +31,94 @@ PointPair PointsOf(int equation) {
   }
 }
 
-// The first coordinate of point 1, 2 or 3.
-double FirstOf(const AppState& state, int point) {
-  return point == 1 ? state.a1 : point == 2 ? state.a2 : state.a3;
-}
-
-// The second coordinate of point 1, 2 or 3.
-double SecondOf(const AppState& state, int point) {
-  return point == 1 ? state.b1 : point == 2 ? state.b2 : state.b3;
+const Point& PointAt(const Triangle& points, int point) {
+  return points[static_cast<std::size_t>(point - 1)];
 }
 
 // The first coordinate difference of an equation, formed afresh from the stored coordinates.
-Extended DeltaA(const AppState& state, int equation) {
+Extended DeltaA(const Triangle& points, int equation) {
   const PointPair pair = PointsOf(equation);
-  return Extended{FirstOf(state, pair.p)} - FirstOf(state, pair.q);
+  return Extended{PointAt(points, pair.p).a} - PointAt(points, pair.q).a;
 }
 
 // The second coordinate difference of an equation, formed afresh from the stored coordinates.
-Extended DeltaB(const AppState& state, int equation) {
+Extended DeltaB(const Triangle& points, int equation) {
   const PointPair pair = PointsOf(equation);
-  return Extended{SecondOf(state, pair.p)} - SecondOf(state, pair.q);
+  return Extended{PointAt(points, pair.p).b} - PointAt(points, pair.q).b;
 }
 
 // The stored right-hand side of an equation.
-double SumOf(const AppState& state, int equation) {
+double SumOf(const BisectorSums& sums, int equation) {
   switch (equation) {
     case 12:
-      return state.k12;
+      return sums.k12;
     case 13:
-      return state.k13;
+      return sums.k13;
     default:
       PointsOf(equation);  // rejects anything but 23
-      return state.k23;
+      return sums.k23;
   }
 }
 
-// The right-hand side of the bisector of (ap, bp) and (aq, bq), in exactly this grouping: the
-// difference of the squares of the first coordinates, plus that of the second, halved.
-double BisectorSum(double ap, double aq, double bp, double bq) {
+// The right-hand side of the bisector of points p and q, relative to point 1, in exactly this
+// grouping: the difference of the squares of the first coordinates, plus that of the second,
+// halved. Each relative coordinate is the difference of two doubles, which the extended format
+// holds exactly whenever the points are near each other.
+double BisectorSum(const Triangle& points, int p, int q) {
+  const Point& origin = points[0];
+  const Extended ap = Extended{PointAt(points, p).a} - origin.a;
+  const Extended aq = Extended{PointAt(points, q).a} - origin.a;
+  const Extended bp = Extended{PointAt(points, p).b} - origin.b;
+  const Extended bq = Extended{PointAt(points, q).b} - origin.b;
   return static_cast<double>(((Power(ap, 2) - Power(aq, 2)) + (Power(bp, 2) - Power(bq, 2))) / 2);
 }
 
 }  // namespace
 
-// Entries map to coordinates in field order: point 1 first and second, then points 2 and 3.
-void ReadEntries(AppState& state) {
-  state.a1 = ParseNumber(state.entries[1]);
-  state.b1 = ParseNumber(state.entries[2]);
-  state.a2 = ParseNumber(state.entries[3]);
-  state.b2 = ParseNumber(state.entries[4]);
-  state.a3 = ParseNumber(state.entries[5]);
-  state.b3 = ParseNumber(state.entries[6]);
-}
-
-// The three right-hand sides, each rounded to double when stored.
-void PrepareSums(AppState& state) {
-  state.k12 = BisectorSum(state.a1, state.a2, state.b1, state.b2);
-  state.k13 = BisectorSum(state.a1, state.a3, state.b1, state.b3);
-  state.k23 = BisectorSum(state.a2, state.a3, state.b2, state.b3);
+BisectorSums PrepareSums(const Triangle& points) {
+  return {BisectorSum(points, 1, 2), BisectorSum(points, 1, 3), BisectorSum(points, 2, 3)};
 }
 
 // Cramer's rule for the first coordinate, then back-substitution into equation q, whose second
-// coordinate difference the selection has checked to be non-zero. Each result is rounded when
-// stored and later formulas read the stored value, so the tests and the quotients see exactly
-// the doubles that are kept.
-void SolveVariant(AppState& state, int p, int q) {
-  state.det = static_cast<double>(DeltaA(state, p) * DeltaB(state, q) -
-                                  DeltaA(state, q) * DeltaB(state, p));
-  if (state.det == 0) {
-    state.noSolution = 1;
-    state.centerA = 0;
-    state.centerB = 0;
-    state.radius = 0;
-    return;
+// coordinate difference the selection has checked to be non-zero. The determinant is rounded
+// when stored and tested as stored, with no tolerance. The centre is found relative to point 1
+// and kept in extended until point 1 is added back, so that the radius, always measured from
+// point 1, is the length of the relative centre before anything is rounded.
+CircleSolution SolveVariant(const Triangle& points, const BisectorSums& sums, int p, int q) {
+  CircleSolution solution;
+  solution.sums = sums;
+  solution.det = static_cast<double>(DeltaA(points, p) * DeltaB(points, q) -
+                                     DeltaA(points, q) * DeltaB(points, p));
+  if (solution.det == 0) {
+    solution.outcome = CircleOutcome::kZeroDeterminant;
+    return solution;
   }
-  state.centerA = static_cast<double>(
-      (DeltaB(state, q) * SumOf(state, p) - DeltaB(state, p) * SumOf(state, q)) / state.det);
-  state.centerB =
-      static_cast<double>((SumOf(state, q) - DeltaA(state, q) * state.centerA) / DeltaB(state, q));
-  // Always measured from point 1, whichever pair gave the centre.
-  state.radius = static_cast<double>(std::sqrt(Power(Extended{state.a1} - state.centerA, 2) +
-                                               Power(Extended{state.b1} - state.centerB, 2)));
-  state.noSolution = 0;
+  const Extended relativeA =
+      (DeltaB(points, q) * SumOf(sums, p) - DeltaB(points, p) * SumOf(sums, q)) / solution.det;
+  const Extended relativeB = (SumOf(sums, q) - DeltaA(points, q) * relativeA) / DeltaB(points, q);
+  solution.centerA = static_cast<double>(points[0].a + relativeA);
+  solution.centerB = static_cast<double>(points[0].b + relativeB);
+  solution.radius = static_cast<double>(std::sqrt(Power(relativeA, 2) + Power(relativeB, 2)));
+  solution.outcome = CircleOutcome::kCircle;
+  return solution;
 }
 
 // The pair is chosen by which coordinate differences are non-zero, so that the divisor of the
-// back-substitution is never zero; when no pair qualifies the last results are left as they
-// were and only noSolution says that there is no circle.
-void SolveCircle(AppState& state) {
-  ReadEntries(state);
-  PrepareSums(state);
-  state.noSolution = 0;
-  if (DeltaA(state, 12) != 0 && DeltaB(state, 13) != 0) {
-    SolveVariant(state, 12, 13);
-  } else if (DeltaA(state, 12) != 0 && DeltaB(state, 23) != 0) {
-    SolveVariant(state, 12, 23);
-  } else if (DeltaA(state, 13) != 0 && DeltaB(state, 12) != 0) {
-    SolveVariant(state, 13, 12);
-  } else {
-    state.noSolution = 1;
+// back-substitution is never zero.
+CircleSolution SolveCircle(const Triangle& points) {
+  const BisectorSums sums = PrepareSums(points);
+  if (DeltaA(points, 12) != 0 && DeltaB(points, 13) != 0) {
+    return SolveVariant(points, sums, 12, 13);
   }
+  if (DeltaA(points, 12) != 0 && DeltaB(points, 23) != 0) {
+    return SolveVariant(points, sums, 12, 23);
+  }
+  if (DeltaA(points, 13) != 0 && DeltaB(points, 12) != 0) {
+    return SolveVariant(points, sums, 13, 12);
+  }
+  CircleSolution solution;
+  solution.sums = sums;
+  return solution;
 }
 
 }  // namespace quorvel

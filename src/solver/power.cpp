@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "console/fault.h"
+#include "numeric/fault.h"
 
 namespace quorvel {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "console/extended.h"
+#include "numeric/extended.h"
 
 namespace quorvel {
 

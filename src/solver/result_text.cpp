@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "console/decimal_digits.h"
-#include "console/number_text.h"
+#include "numeric/decimal_digits.h"
+#include "numeric/number_text.h"
 #include "solver/round_to.h"
 
 namespace quorvel {

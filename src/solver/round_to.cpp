@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "console/extended.h"
+#include "numeric/extended.h"
 #include "solver/power.h"
 
 namespace quorvel {

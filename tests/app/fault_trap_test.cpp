@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/program.h"
-#include "console/fault.h"
+#include "numeric/fault.h"
 #include "console/program_exit.h"
 #include "program_session.h"
 #include "support/keys.h"

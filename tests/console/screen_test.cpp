@@ -5,7 +5,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/fault.h"
+#include "numeric/fault.h"
 
 namespace quorvel {
 namespace {

@@ -23,7 +23,7 @@
 #include "app/program.h"
 #include "app/session.h"
 #include "console/console.h"
-#include "console/fault.h"
+#include "numeric/fault.h"
 #include "results/printer_channel.h"
 #include "results/report.h"
 #include "support/fixed_clock.h"

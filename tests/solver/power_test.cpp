@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "console/fault.h"
+#include "numeric/fault.h"
 
 namespace quorvel {
 namespace {

@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-#include "console/decimal_digits.h"
+#include "numeric/decimal_digits.h"
 
 namespace quorvel {
 namespace {

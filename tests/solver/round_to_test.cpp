@@ -5,7 +5,7 @@
 #include <cmath>
 #include <random>
 
-#include "console/number_text.h"
+#include "numeric/number_text.h"
 
 namespace quorvel {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "console/clock.h"
+#include "numeric/clock_reading.h"
 
 namespace quorvel {
 

@@ -1,4 +1,4 @@
-#include "console/date_time_text.h"
+#include "numeric/date_time_text.h"
 
 namespace quorvel {
 

@@ -1,4 +1,4 @@
-#include "console/number_text.h"
+#include "numeric/number_text.h"
 
 #include <algorithm>
 #include <array>
@@ -7,7 +7,7 @@
 #include <limits>
 #include <system_error>
 
-#include "console/decimal_digits.h"
+#include "numeric/decimal_digits.h"
 
 namespace quorvel {
 

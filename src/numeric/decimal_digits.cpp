@@ -1,4 +1,4 @@
-#include "console/decimal_digits.h"
+#include "numeric/decimal_digits.h"
 
 #include <charconv>
 #include <cmath>
