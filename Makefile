@@ -26,6 +26,7 @@ install: build
 
 bench: build
 	@cmake --build --preset default -j $(JOBS) --target benchmarks
+	@./build/bench/quorvel_solver_bench
 	@./build/bench/quorvel_terminal_bench
 
 clean:

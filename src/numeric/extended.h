@@ -8,8 +8,11 @@ namespace quorvel {
 // rounded to double once, when it is stored.
 using Extended = long double;
 
-static_assert(std::numeric_limits<Extended>::digits >= 64,
-              "Quorvel needs a long double with at least a 64-bit significand (x86-64 has one): "
-              "its results are defined in the 80-bit extended format");
+// Results are defined in exactly this format: a wider long double would change the last digits
+// shown for large coordinates as surely as a narrower one.
+static_assert(std::numeric_limits<Extended>::digits == 64 &&
+                  std::numeric_limits<Extended>::max_exponent == 16384,
+              "Quorvel needs long double to be the 80-bit extended format (a 64-bit significand, "
+              "as on x86-64): its results are defined in that format");
 
 }  // namespace quorvel

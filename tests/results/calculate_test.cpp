@@ -88,7 +88,11 @@ TEST(StoreSolution, KeepsTheLastResultsOnlyWhenNoPairQualifies) {
   };
   constexpr double kKept = 12345.678;
   const Case cases[] = {
-      {"same first coordinate", {Point{1, 0}, Point{1, 5}, Point{1, 9}}, kKept, kKept, kKept,
+      {"same first coordinate",
+       {Point{1, 0}, Point{1, 5}, Point{1, 9}},
+       kKept,
+       kKept,
+       kKept,
        kKept},
       {"points 1 and 3 coincide", {Point{0, 0}, Point{2, 2}, Point{0, 0}}, 0, 0, 0, 0},
   };
