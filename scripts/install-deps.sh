@@ -13,6 +13,11 @@ packages=(
   libgmock-dev
   libbenchmark-dev   # Google Benchmark
   libvterm-dev       # terminal emulator the end-to-end tests read the screen through
+  debhelper          # make deb: the Debian package
+  dpkg-dev
+  fakeroot
+  lintian            # checks the package in CI
+  man-db             # man -l renders the packaged man page in CI
 )
 
 missing=()
