@@ -22,7 +22,7 @@ test: build
 	@ctest --preset default -j $(JOBS)
 
 install: build
-	cmake --install build --prefix "$(PREFIX)"
+	cmake --install build --prefix "$(PREFIX)" --strip
 
 bench: build
 	@cmake --build --preset default -j $(JOBS) --target benchmarks
@@ -31,3 +31,8 @@ bench: build
 
 clean:
 	rm -rf build build-asan
+
+# The Debian package, unsigned, left in build/deb/; it is built in a copy of the tree under build/.
+.PHONY: deb
+deb: deps
+	@JOBS=$(JOBS) scripts/build-deb.sh

@@ -14,6 +14,11 @@ packages=(
   libbenchmark-dev   # Google Benchmark
   libvterm-dev       # terminal emulator the end-to-end tests read the screen through
   libgmp-dev         # exact rationals: the reference circle of the solver tests
+  debhelper          # make deb: the Debian package
+  dpkg-dev
+  fakeroot
+  lintian            # checks the package in CI
+  man-db             # man -l renders the packaged man page in CI
 )
 
 missing=()

@@ -12,7 +12,7 @@ namespace quorvel {
 // Sets the defaults of a run and enters the restart point.
 int ProgramStart(Session& session) {
   AppState& state = session.state;
-  state.titleSuffix = "(v1.8) ";
+  state.titleSuffix = "(v" QUORVEL_TITLE_VERSION ") ";
   // Set to X/Y so the toggle below lands on N/E, loading that set's labels on the way.
   state.xyMode = 1;
   ToggleLabels(state);

@@ -29,7 +29,7 @@ TEST(CommandLineTest, HelpAndVersionAnswerOnStandardOutput) {
 
   const PlainRun version = RunWithoutTerminal(QUORVEL_BINARY, {"--version"});
   EXPECT_EQ(version.status, Exited(0));
-  EXPECT_EQ(version.output, "quorvel 1.8\n");
+  EXPECT_EQ(version.output, "quorvel " QUORVEL_VERSION "\n");
 }
 
 TEST(CommandLineTest, AnyOtherArgumentIsAnErrorWithAHint) {

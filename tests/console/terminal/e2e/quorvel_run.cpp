@@ -4,6 +4,7 @@
 
 #include <sys/wait.h>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace quorvel::e2e {
@@ -47,9 +48,12 @@ std::string Describe(int status) {
 
 }  // namespace
 
-// The binary is the one this build made.
+// The binary is the one this build made, unless QUORVEL_E2E_BINARY names another: CI runs a test
+// against the binary unpacked from the Debian package.
 std::unique_ptr<PtySession> StartQuorvel(PtySession::Options options) {
-  return std::make_unique<PtySession>(QUORVEL_BINARY, std::move(options));
+  const char* other = std::getenv("QUORVEL_E2E_BINARY");
+  const std::string binary = other != nullptr && *other != '\0' ? other : QUORVEL_BINARY;
+  return std::make_unique<PtySession>(binary, std::move(options));
 }
 
 // The left field starts at column 15, the right one at column 45.

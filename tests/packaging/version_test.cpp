@@ -1,0 +1,55 @@
+// The version is written once, in the top-level CMakeLists.txt; the files that must repeat it are
+// checked against it here, so that a release cannot ship with two versions.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "support/entry_screen_picture.h"
+
+namespace quorvel {
+namespace {
+
+// The whole of a file of the source tree; empty when it cannot be read.
+std::string SourceFile(const std::string& path) {
+  std::ifstream in(std::string(QUORVEL_SOURCE_DIR) + "/" + path);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The first match of the pattern's group 1, or a note saying the pattern was not found.
+std::string Found(const std::string& text, const char* pattern) {
+  std::smatch match;
+  if (!std::regex_search(text, match, std::regex(pattern)))
+    return std::string("nothing matching ") + pattern;
+  return match[1];
+}
+
+TEST(VersionTest, ThePackageTheManPageAndTheBannerNameTheProjectVersion) {
+  const std::string version = QUORVEL_VERSION;
+  const std::string majorMinor = Found(version, R"(^(\d+\.\d+)\.)");
+  struct Place {
+    const char* name;
+    std::string shown;
+    std::string expected;
+  };
+  const Place places[] = {
+      // The latest entry is the first; its version becomes the package's.
+      {"debian/changelog", Found(SourceFile("debian/changelog"), R"(^quorvel \(([^)]*)\))"),
+       version},
+      {"docs/quorvel.1 header",
+       Found(SourceFile("docs/quorvel.1"), R"re((?:^|\n)\.TH [^\n]*"quorvel ([^"]*)")re"), version},
+      {"the entry screen's banner", Found(std::string(kEntryScreen), R"( Quorvel \(v([^)]*)\) )"),
+       majorMinor},
+  };
+  for (const Place& place : places) {
+    SCOPED_TRACE(place.name);
+    EXPECT_EQ(place.shown, place.expected);
+  }
+}
+
+}  // namespace
+}  // namespace quorvel
