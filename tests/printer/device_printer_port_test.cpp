@@ -1,4 +1,4 @@
-#include "results/device_printer_port.h"
+#include "printer/device_printer_port.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,7 +15,6 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <optional>
 #include <string>
 
 #include "app/app_state.h"
@@ -160,34 +159,6 @@ class DevicePrinterPortTest : public ::testing::Test {
   Console console_{display_, keyboard_};
   FixedClock clock_{ClockReading{2024, 3, 9, 14, 5, 7, 0}};
 };
-
-TEST(PrinterPathTest, IsTheSettingWhenItIsSetAndNotEmptyElseTheFirstParallelPort) {
-  const char* const saved = std::getenv("QUORVEL_PRINTER");
-  const std::optional<std::string> before =
-      saved ? std::optional<std::string>(saved) : std::nullopt;
-  struct Case {
-    std::optional<std::string> setting;
-    std::string path;
-  };
-  const Case cases[] = {
-      {std::nullopt, "/dev/lp0"},
-      {"", "/dev/lp0"},
-      {"/dev/usb/lp0", "/dev/usb/lp0"},
-      {"report.txt", "report.txt"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.setting.value_or("(unset)"));
-    if (c.setting)
-      ::setenv("QUORVEL_PRINTER", c.setting->c_str(), 1);
-    else
-      ::unsetenv("QUORVEL_PRINTER");
-    EXPECT_EQ(PrinterPath(), c.path);
-  }
-  if (before)
-    ::setenv("QUORVEL_PRINTER", before->c_str(), 1);
-  else
-    ::unsetenv("QUORVEL_PRINTER");
-}
 
 TEST_F(DevicePrinterPortTest, ReportsAppendToAFileAfterWhatItAlreadyHeld) {
   const std::string earlier = "kept from before\r\n";

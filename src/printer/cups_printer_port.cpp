@@ -1,0 +1,394 @@
+#include "printer/cups_printer_port.h"
+
+#include <cups/cups.h>
+
+#include <algorithm>
+#include <chrono>
+#include <exception>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "numeric/fault.h"
+
+namespace quorvel {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* kJobName = "Quorvel Results";
+constexpr const char* kFormat = "text/plain";
+// How long a wait on the network lasts before the user's signals are looked at again.
+constexpr std::chrono::milliseconds kWaitSlice{100};
+// Cancelling a job after a failure is worth a short wait, not another whole timeout.
+constexpr std::chrono::milliseconds kCancelTime{2000};
+
+struct HttpClose {
+  void operator()(http_t* http) const { httpClose(http); }
+};
+using Connection = std::unique_ptr<http_t, HttpClose>;
+
+struct IppDelete {
+  void operator()(ipp_t* message) const { ippDelete(message); }
+};
+using Message = std::unique_ptr<ipp_t, IppDelete>;
+
+struct AddressListFree {
+  void operator()(http_addrlist_t* list) const { httpAddrFreeList(list); }
+};
+using AddressList = std::unique_ptr<http_addrlist_t, AddressListFree>;
+
+// The program owns the terminal: asking for a password there would scramble the screen.
+const char* NoPassword(const char*, http_t*, const char*, const char*, void*) {
+  return nullptr;
+}
+
+// The timeout as the user would say it: whole seconds when it is some, else milliseconds.
+std::string TimeoutText(std::chrono::milliseconds timeout) {
+  if (timeout.count() % 1000 == 0)
+    return std::to_string(timeout.count() / 1000) + " s";
+  return std::to_string(timeout.count()) + " ms";
+}
+
+// Where a job goes once the destination is known.
+struct Target {
+  std::string host;
+  int port = 0;
+  http_encryption_t encryption = HTTP_ENCRYPTION_IF_REQUESTED;
+  std::string printerUri;
+  std::string resource;
+  std::string noAnswer;  // the reason when nothing answers at host and port
+};
+
+// One report on its way to the printing system: one deadline for all of it, the user's signals
+// looked at while it waits, and every failure the one fault naming the printer.
+class Submission {
+ public:
+  Submission(std::string label, std::chrono::milliseconds timeout,
+             const std::function<void()>& whileWaiting)
+      : label_(std::move(label)),
+        timeout_(timeout),
+        deadline_(Clock::now() + timeout),
+        whileWaiting_(whileWaiting) {}
+  ~Submission() { cupsFreeDests(destCount_, dests_); }
+  Submission(const Submission&) = delete;
+  Submission& operator=(const Submission&) = delete;
+
+  void Print(const PrinterChoice& choice, const std::string& report);
+
+ private:
+  [[noreturn]] void Fail(std::string_view reason) const {
+    throw Fault("printer " + label_ + ": " + std::string(reason));
+  }
+  static int OnSlice(http_t*, void* self) { return static_cast<Submission*>(self)->KeepWaiting(); }
+  int KeepWaiting() noexcept;
+  void AfterWait();
+  [[noreturn]] void FailRequest();
+  void Connect(const Target& target);
+  Target FromAddress(const std::string& address);
+  Target FromScheduler(const PrinterChoice& choice);
+  void CheckPrinterState(const Target& target);
+  int CreateJob(const Target& target, int optionCount, cups_option_t* options);
+  void SendDocument(const Target& target, int jobId, const std::string& report);
+  void CancelJob(const Target& target, int jobId) noexcept;
+
+  std::string label_;
+  std::chrono::milliseconds timeout_;
+  Clock::time_point deadline_;
+  const std::function<void()>& whileWaiting_;
+  bool quiet_ = false;  // while cancelling: no signals handled, the fault already on its way
+  bool timedOut_ = false;
+  std::exception_ptr stopped_;  // what whileWaiting threw, to be thrown again out of libcups
+  Connection http_;
+  cups_dest_t* dests_ = nullptr;  // the scheduler's destinations, with their options
+  int destCount_ = 0;
+  cups_dest_t* chosen_ = nullptr;  // one of them
+};
+
+// Called by libcups after every slice of silence. Nothing may be thrown through the library, so
+// what whileWaiting throws is kept and the wait is ended.
+int Submission::KeepWaiting() noexcept {
+  if (stopped_ || timedOut_)
+    return 0;
+  if (!quiet_ && whileWaiting_) {
+    try {
+      whileWaiting_();
+    } catch (...) {
+      stopped_ = std::current_exception();
+      return 0;
+    }
+  }
+  if (Clock::now() >= deadline_) {
+    timedOut_ = true;
+    return 0;
+  }
+  return 1;
+}
+
+// Throws what ended the last wait, if anything did.
+void Submission::AfterWait() {
+  if (stopped_)
+    std::rethrow_exception(std::exchange(stopped_, nullptr));
+  if (timedOut_)
+    Fail("no answer in " + TimeoutText(timeout_));
+}
+
+// The fault for a request that did not succeed, in the few words the user needs.
+void Submission::FailRequest() {
+  AfterWait();
+  const ipp_status_t status = cupsLastError();
+  switch (status) {
+    case IPP_STATUS_ERROR_NOT_AUTHORIZED:
+    case IPP_STATUS_ERROR_CUPS_AUTHENTICATION_CANCELED:
+      Fail("authentication required");
+    case IPP_STATUS_ERROR_FORBIDDEN:
+      Fail("not allowed to print");
+    case IPP_STATUS_ERROR_NOT_FOUND:
+      Fail("no such destination");
+    case IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS:
+      Fail("not accepting jobs");
+    case IPP_STATUS_ERROR_DOCUMENT_FORMAT_NOT_SUPPORTED:
+      Fail("does not take plain text");
+    default:
+      break;
+  }
+  if (http_ && httpError(http_.get()) != 0)
+    Fail("connection broken");
+  const char* text = cupsLastErrorString();
+  Fail(text != nullptr && *text != '\0' ? text : ippErrorString(status));
+}
+
+// Connects in short attempts, so that the user's signals are looked at between them. A refusal
+// comes at once and is final; an attempt that used its whole slice is tried again until the
+// deadline.
+void Submission::Connect(const Target& target) {
+  AddressList addresses(
+      httpAddrGetList(target.host.c_str(), AF_UNSPEC, std::to_string(target.port).c_str()));
+  if (!addresses)
+    Fail("cannot find " + target.host);
+  // No wait in the constructor (0 ms): the slices and the callback are set before any wait.
+  http_.reset(httpConnect2(target.host.c_str(), target.port, addresses.get(), AF_UNSPEC,
+                           target.encryption, 1, 0, nullptr));
+  if (!http_)
+    Fail(target.noAnswer);
+  httpSetTimeout(http_.get(), std::chrono::duration<double>(kWaitSlice).count(), OnSlice, this);
+  for (;;) {
+    if (whileWaiting_)
+      whileWaiting_();
+    const auto started = Clock::now();
+    if (started >= deadline_)
+      Fail("no answer in " + TimeoutText(timeout_));
+    const auto slice =
+        std::min(std::chrono::ceil<std::chrono::milliseconds>(deadline_ - started), kWaitSlice);
+    if (httpReconnect2(http_.get(), static_cast<int>(slice.count()), nullptr) == 0) {
+      AfterWait();
+      return;
+    }
+    AfterWait();
+    if (Clock::now() - started < slice - std::chrono::milliseconds(10))
+      Fail(target.noAnswer);
+  }
+}
+
+// A printer by its address: no scheduler of ours is asked.
+Target Submission::FromAddress(const std::string& address) {
+  char scheme[32], user[256], host[256], resource[1024];
+  int port = 0;
+  if (httpSeparateURI(HTTP_URI_CODING_ALL, address.c_str(), scheme, sizeof scheme, user,
+                      sizeof user, host, sizeof host, &port, resource,
+                      sizeof resource) < HTTP_URI_STATUS_OK)
+    Fail("not a printer address");
+  const std::string_view kind(scheme);
+  Target target;
+  target.host = host;
+  target.port = port;
+  target.encryption =
+      kind == "ipps" || kind == "https" ? HTTP_ENCRYPTION_ALWAYS : HTTP_ENCRYPTION_IF_REQUESTED;
+  target.printerUri = address;
+  target.resource = resource;
+  target.noAnswer = "no printer answering at " + target.host + ":" + std::to_string(port);
+  return target;
+}
+
+// A destination of the printing system, chosen as lp chooses it: by name, or the default from
+// LPDEST, PRINTER, the lpoptions files or the scheduler. The destination's own options (an
+// instance's among them) go with the job, as lp sends them.
+Target Submission::FromScheduler(const PrinterChoice& choice) {
+  Target target;
+  target.host = cupsServer();
+  target.port = ippPort();
+  target.encryption = cupsEncryption();
+  target.noAnswer = "no scheduler answering at " + target.host +
+                    (target.host.starts_with("/") ? "" : ":" + std::to_string(target.port));
+  Connect(target);
+
+  destCount_ = cupsGetDests2(http_.get(), &dests_);
+  AfterWait();
+  const ipp_status_t status = cupsLastError();
+  if (destCount_ == 0 && status >= IPP_STATUS_REDIRECTION_OTHER_SITE &&
+      status != IPP_STATUS_ERROR_NOT_FOUND)
+    FailRequest();
+
+  std::string name, instance;
+  if (choice.kind == PrinterChoice::Kind::kDestination) {
+    const std::size_t slash = choice.value.find('/');
+    name = choice.value.substr(0, slash);
+    if (slash != std::string::npos)
+      instance = choice.value.substr(slash + 1);
+  }
+  cups_dest_t* chosen =
+      cupsGetDest(name.empty() ? nullptr : name.c_str(),
+                  instance.empty() ? nullptr : instance.c_str(), destCount_, dests_);
+  if (chosen == nullptr)
+    Fail(name.empty() ? "no default destination" : "no such destination");
+  label_ = chosen->name;
+  if (chosen->instance != nullptr)
+    label_ += std::string("/") + chosen->instance;
+
+  const char* state = cupsGetOption("printer-state", chosen->num_options, chosen->options);
+  if (state != nullptr && std::string_view(state) == "5")
+    Fail("stopped");
+  const char* accepting =
+      cupsGetOption("printer-is-accepting-jobs", chosen->num_options, chosen->options);
+  if (accepting != nullptr &&
+      (std::string_view(accepting) == "false" || std::string_view(accepting) == "0"))
+    Fail("not accepting jobs");
+
+  char uri[1024];
+  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
+                   "/printers/%s", chosen->name);
+  target.printerUri = uri;
+  target.resource = std::string("/printers/") + chosen->name;
+  chosen_ = chosen;
+  return target;
+}
+
+// Asks an IPP printer met by its address whether it is there and takes jobs.
+void Submission::CheckPrinterState(const Target& target) {
+  static const char* const kWanted[] = {"printer-state", "printer-is-accepting-jobs"};
+  ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+               target.printerUri.c_str());
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+               cupsUser());
+  ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr,
+                kWanted);
+  Message response(cupsDoRequest(http_.get(), request, target.resource.c_str()));
+  AfterWait();
+  if (cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND)
+    Fail("no such printer at the address");
+  if (cupsLastError() >= IPP_STATUS_REDIRECTION_OTHER_SITE)
+    FailRequest();
+  ipp_attribute_t* state = ippFindAttribute(response.get(), "printer-state", IPP_TAG_ENUM);
+  if (state != nullptr && ippGetInteger(state, 0) == IPP_PSTATE_STOPPED)
+    Fail("stopped");
+  ipp_attribute_t* accepting =
+      ippFindAttribute(response.get(), "printer-is-accepting-jobs", IPP_TAG_BOOLEAN);
+  if (accepting != nullptr && !ippGetBoolean(accepting, 0))
+    Fail("not accepting jobs");
+}
+
+// Creates the job and returns its number.
+int Submission::CreateJob(const Target& target, int optionCount, cups_option_t* options) {
+  ipp_t* request = ippNewRequest(IPP_OP_CREATE_JOB);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+               target.printerUri.c_str());
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+               cupsUser());
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, kJobName);
+  cupsEncodeOptions2(request, optionCount, options, IPP_TAG_OPERATION);
+  cupsEncodeOptions2(request, optionCount, options, IPP_TAG_JOB);
+  Message response(cupsDoRequest(http_.get(), request, target.resource.c_str()));
+  AfterWait();
+  if (cupsLastError() >= IPP_STATUS_REDIRECTION_OTHER_SITE)
+    FailRequest();
+  ipp_attribute_t* id = ippFindAttribute(response.get(), "job-id", IPP_TAG_INTEGER);
+  if (id == nullptr)
+    Fail("no job number in the answer");
+  return ippGetInteger(id, 0);
+}
+
+// Sends the report as the job's one and last document.
+void Submission::SendDocument(const Target& target, int jobId, const std::string& report) {
+  Message request(ippNewRequest(IPP_OP_SEND_DOCUMENT));
+  ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+               target.printerUri.c_str());
+  ippAddInteger(request.get(), IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", jobId);
+  ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+               cupsUser());
+  ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "document-name", nullptr, kJobName);
+  ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr,
+               kFormat);
+  ippAddBoolean(request.get(), IPP_TAG_OPERATION, "last-document", 1);
+  http_status_t status =
+      cupsSendRequest(http_.get(), request.get(), target.resource.c_str(), report.size());
+  AfterWait();
+  if (status == HTTP_STATUS_CONTINUE) {
+    status = cupsWriteRequestData(http_.get(), report.data(), report.size());
+    AfterWait();
+  }
+  if (status != HTTP_STATUS_CONTINUE)
+    FailRequest();
+  Message response(cupsGetResponse(http_.get(), target.resource.c_str()));
+  AfterWait();
+  if (!response || cupsLastError() >= IPP_STATUS_REDIRECTION_OTHER_SITE)
+    FailRequest();
+}
+
+// Takes back a job whose document did not arrive, so that the queue never prints half a
+// report. Signals wait until afterwards; whatever goes wrong here changes nothing.
+void Submission::CancelJob(const Target& target, int jobId) noexcept {
+  quiet_ = true;
+  timedOut_ = false;
+  stopped_ = nullptr;
+  deadline_ = Clock::now() + kCancelTime;
+  ipp_t* request = ippNewRequest(IPP_OP_CANCEL_JOB);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+               target.printerUri.c_str());
+  ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", jobId);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+               cupsUser());
+  ippDelete(cupsDoRequest(http_.get(), request, target.resource.c_str()));
+}
+
+// Finds the destination, then creates the job and sends the report into it; a job created and
+// not filled is cancelled, whatever stopped it.
+void Submission::Print(const PrinterChoice& choice, const std::string& report) {
+  Target target;
+  if (choice.kind == PrinterChoice::Kind::kAddress) {
+    target = FromAddress(choice.value);
+    Connect(target);
+    CheckPrinterState(target);
+  } else {
+    target = FromScheduler(choice);
+  }
+  const int jobId =
+      CreateJob(target, chosen_ ? chosen_->num_options : 0, chosen_ ? chosen_->options : nullptr);
+  try {
+    SendDocument(target, jobId, report);
+  } catch (...) {
+    CancelJob(target, jobId);
+    throw;
+  }
+}
+
+}  // namespace
+
+// Keeps the choice; nothing is looked up until the first report is whole.
+CupsPrinterPort::CupsPrinterPort(PrinterChoice choice, std::chrono::milliseconds timeout,
+                                 std::function<void()> whileWaiting)
+    : choice_(std::move(choice)), timeout_(timeout), whileWaiting_(std::move(whileWaiting)) {
+  cupsSetPasswordCB2(NoPassword, nullptr);
+}
+
+// The gathered bytes go as one job, or not at all; either way the next report starts afresh.
+void CupsPrinterPort::EndReport() {
+  std::string report = std::exchange(report_, {});
+  std::string label =
+      choice_.kind == PrinterChoice::Kind::kDefault ? std::string("(default)") : choice_.value;
+  Submission(std::move(label), timeout_, whileWaiting_).Print(choice_, report);
+}
+
+}  // namespace quorvel
