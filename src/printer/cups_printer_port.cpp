@@ -63,7 +63,9 @@ struct Target {
 };
 
 // One report on its way to the printing system: one deadline for all of it, the user's signals
-// looked at while it waits, and every failure the one fault naming the printer.
+// looked at while it waits, and every failure the one fault naming the printer. The requests
+// are sent by hand rather than through cupsDoRequest, whose wait for a "100 Continue" lasts a
+// second without looking at anything else.
 class Submission {
  public:
   Submission(std::string label, std::chrono::milliseconds timeout,
@@ -85,12 +87,15 @@ class Submission {
   static int OnSlice(http_t*, void* self) { return static_cast<Submission*>(self)->KeepWaiting(); }
   int KeepWaiting() noexcept;
   void AfterWait();
-  [[noreturn]] void FailRequest();
+  [[noreturn]] void FailBroken();
+  [[noreturn]] void FailStatus(ipp_status_t status, ipp_t* response);
   void Connect(const Target& target);
+  Message Exchange(ipp_t* request, const Target& target, const std::string& document = {});
+  Message Request(ipp_op_t operation, const Target& target);
   Target FromAddress(const std::string& address);
   Target FromScheduler(const PrinterChoice& choice);
   void CheckPrinterState(const Target& target);
-  int CreateJob(const Target& target, int optionCount, cups_option_t* options);
+  int CreateJob(const Target& target);
   void SendDocument(const Target& target, int jobId, const std::string& report);
   void CancelJob(const Target& target, int jobId) noexcept;
 
@@ -102,6 +107,7 @@ class Submission {
   bool timedOut_ = false;
   std::exception_ptr stopped_;  // what whileWaiting threw, to be thrown again out of libcups
   Connection http_;
+  std::string notFound_ = "no such destination";
   cups_dest_t* dests_ = nullptr;  // the scheduler's destinations, with their options
   int destCount_ = 0;
   cups_dest_t* chosen_ = nullptr;  // one of them
@@ -135,10 +141,14 @@ void Submission::AfterWait() {
     Fail("no answer in " + TimeoutText(timeout_));
 }
 
-// The fault for a request that did not succeed, in the few words the user needs.
-void Submission::FailRequest() {
+// The connection failed under a request: the deadline, the user, or the other end.
+void Submission::FailBroken() {
   AfterWait();
-  const ipp_status_t status = cupsLastError();
+  Fail("connection broken");
+}
+
+// The fault for a request that was answered and refused, in the few words the user needs.
+void Submission::FailStatus(ipp_status_t status, ipp_t* response) {
   switch (status) {
     case IPP_STATUS_ERROR_NOT_AUTHORIZED:
     case IPP_STATUS_ERROR_CUPS_AUTHENTICATION_CANCELED:
@@ -146,7 +156,7 @@ void Submission::FailRequest() {
     case IPP_STATUS_ERROR_FORBIDDEN:
       Fail("not allowed to print");
     case IPP_STATUS_ERROR_NOT_FOUND:
-      Fail("no such destination");
+      Fail(notFound_);
     case IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS:
       Fail("not accepting jobs");
     case IPP_STATUS_ERROR_DOCUMENT_FORMAT_NOT_SUPPORTED:
@@ -154,10 +164,9 @@ void Submission::FailRequest() {
     default:
       break;
   }
-  if (http_ && httpError(http_.get()) != 0)
-    Fail("connection broken");
-  const char* text = cupsLastErrorString();
-  Fail(text != nullptr && *text != '\0' ? text : ippErrorString(status));
+  ipp_attribute_t* message =
+      response ? ippFindAttribute(response, "status-message", IPP_TAG_TEXT) : nullptr;
+  Fail(message ? ippGetString(message, 0, nullptr) : ippErrorString(status));
 }
 
 // Connects in short attempts, so that the user's signals are looked at between them. A refusal
@@ -192,6 +201,71 @@ void Submission::Connect(const Target& target) {
   }
 }
 
+// Posts the request, with the document after it, and reads the answer. Every wait goes in
+// slices through KeepWaiting. A scheduler that closed the kept-alive connection is asked once
+// more on a new one.
+Message Submission::Exchange(ipp_t* request, const Target& target, const std::string& document) {
+  Message owned(request);
+  const std::size_t length = ippLength(request) + document.size();
+  for (int attempt = 0;; ++attempt) {
+    httpClearFields(http_.get());
+    httpSetField(http_.get(), HTTP_FIELD_CONTENT_TYPE, "application/ipp");
+    httpSetLength(http_.get(), length);
+    const bool posted = httpPost(http_.get(), target.resource.c_str()) == 0;
+    AfterWait();
+    if (!posted) {
+      if (attempt > 0)
+        Fail("connection broken");
+      Connect(target);
+      continue;
+    }
+    ippSetState(request, IPP_STATE_IDLE);
+    for (ipp_state_t state; (state = ippWrite(http_.get(), request)) != IPP_STATE_DATA;) {
+      if (state == IPP_STATE_ERROR)
+        FailBroken();
+    }
+    if (!document.empty() && httpWrite2(http_.get(), document.data(), document.size()) < 0)
+      FailBroken();
+    http_status_t status;
+    while ((status = httpUpdate(http_.get())) == HTTP_STATUS_CONTINUE) {
+    }
+    AfterWait();
+    if (status == HTTP_STATUS_ERROR) {
+      // A kept-alive connection the scheduler had closed fails at the first read.
+      if (attempt > 0 || !document.empty())
+        FailBroken();
+      Connect(target);
+      continue;
+    }
+    if (status != HTTP_STATUS_OK) {
+      httpFlush(http_.get());
+      if (status == HTTP_STATUS_UNAUTHORIZED)
+        Fail("authentication required");
+      if (status == HTTP_STATUS_FORBIDDEN)
+        Fail("not allowed to print");
+      if (status == HTTP_STATUS_NOT_FOUND)
+        Fail(notFound_);
+      Fail(httpStatus(status));
+    }
+    Message response(ippNew());
+    for (ipp_state_t state; (state = ippRead(http_.get(), response.get())) != IPP_STATE_DATA;) {
+      if (state == IPP_STATE_ERROR)
+        FailBroken();
+    }
+    return response;
+  }
+}
+
+// A request with the attributes every request here carries.
+Message Submission::Request(ipp_op_t operation, const Target& target) {
+  Message request(ippNewRequest(operation));
+  ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+               target.printerUri.c_str());
+  ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+               cupsUser());
+  return request;
+}
+
 // A printer by its address: no scheduler of ours is asked.
 Target Submission::FromAddress(const std::string& address) {
   char scheme[32], user[256], host[256], resource[1024];
@@ -209,6 +283,7 @@ Target Submission::FromAddress(const std::string& address) {
   target.printerUri = address;
   target.resource = resource;
   target.noAnswer = "no printer answering at " + target.host + ":" + std::to_string(port);
+  notFound_ = "no such printer at the address";
   return target;
 }
 
@@ -222,14 +297,18 @@ Target Submission::FromScheduler(const PrinterChoice& choice) {
   target.encryption = cupsEncryption();
   target.noAnswer = "no scheduler answering at " + target.host +
                     (target.host.starts_with("/") ? "" : ":" + std::to_string(target.port));
+  target.printerUri = "ipp://localhost/";
+  target.resource = "/";
   Connect(target);
+  // Makes sure the scheduler answers before libcups is let to ask it on its own.
+  Exchange(ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), target);
 
   destCount_ = cupsGetDests2(http_.get(), &dests_);
   AfterWait();
   const ipp_status_t status = cupsLastError();
   if (destCount_ == 0 && status >= IPP_STATUS_REDIRECTION_OTHER_SITE &&
       status != IPP_STATUS_ERROR_NOT_FOUND)
-    FailRequest();
+    Fail("connection broken");
 
   std::string name, instance;
   if (choice.kind == PrinterChoice::Kind::kDestination) {
@@ -238,49 +317,32 @@ Target Submission::FromScheduler(const PrinterChoice& choice) {
     if (slash != std::string::npos)
       instance = choice.value.substr(slash + 1);
   }
-  cups_dest_t* chosen =
-      cupsGetDest(name.empty() ? nullptr : name.c_str(),
-                  instance.empty() ? nullptr : instance.c_str(), destCount_, dests_);
-  if (chosen == nullptr)
+  chosen_ = cupsGetDest(name.empty() ? nullptr : name.c_str(),
+                        instance.empty() ? nullptr : instance.c_str(), destCount_, dests_);
+  if (chosen_ == nullptr)
     Fail(name.empty() ? "no default destination" : "no such destination");
-  label_ = chosen->name;
-  if (chosen->instance != nullptr)
-    label_ += std::string("/") + chosen->instance;
-
-  const char* state = cupsGetOption("printer-state", chosen->num_options, chosen->options);
-  if (state != nullptr && std::string_view(state) == "5")
-    Fail("stopped");
-  const char* accepting =
-      cupsGetOption("printer-is-accepting-jobs", chosen->num_options, chosen->options);
-  if (accepting != nullptr &&
-      (std::string_view(accepting) == "false" || std::string_view(accepting) == "0"))
-    Fail("not accepting jobs");
+  label_ = chosen_->name;
+  if (chosen_->instance != nullptr)
+    label_ += std::string("/") + chosen_->instance;
 
   char uri[1024];
   httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
-                   "/printers/%s", chosen->name);
+                   "/printers/%s", chosen_->name);
   target.printerUri = uri;
-  target.resource = std::string("/printers/") + chosen->name;
-  chosen_ = chosen;
+  target.resource = std::string("/printers/") + chosen_->name;
   return target;
 }
 
-// Asks an IPP printer met by its address whether it is there and takes jobs.
+// Asks the printer whether it is there and takes jobs.
 void Submission::CheckPrinterState(const Target& target) {
   static const char* const kWanted[] = {"printer-state", "printer-is-accepting-jobs"};
-  ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
-               target.printerUri.c_str());
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
-               cupsUser());
-  ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr,
-                kWanted);
-  Message response(cupsDoRequest(http_.get(), request, target.resource.c_str()));
-  AfterWait();
-  if (cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND)
-    Fail("no such printer at the address");
-  if (cupsLastError() >= IPP_STATUS_REDIRECTION_OTHER_SITE)
-    FailRequest();
+  Message request = Request(IPP_OP_GET_PRINTER_ATTRIBUTES, target);
+  ippAddStrings(request.get(), IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2,
+                nullptr, kWanted);
+  Message response = Exchange(request.release(), target);
+  const ipp_status_t status = ippGetStatusCode(response.get());
+  if (status >= IPP_STATUS_REDIRECTION_OTHER_SITE)
+    FailStatus(status, response.get());
   ipp_attribute_t* state = ippFindAttribute(response.get(), "printer-state", IPP_TAG_ENUM);
   if (state != nullptr && ippGetInteger(state, 0) == IPP_PSTATE_STOPPED)
     Fail("stopped");
@@ -291,19 +353,17 @@ void Submission::CheckPrinterState(const Target& target) {
 }
 
 // Creates the job and returns its number.
-int Submission::CreateJob(const Target& target, int optionCount, cups_option_t* options) {
-  ipp_t* request = ippNewRequest(IPP_OP_CREATE_JOB);
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
-               target.printerUri.c_str());
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
-               cupsUser());
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, kJobName);
-  cupsEncodeOptions2(request, optionCount, options, IPP_TAG_OPERATION);
-  cupsEncodeOptions2(request, optionCount, options, IPP_TAG_JOB);
-  Message response(cupsDoRequest(http_.get(), request, target.resource.c_str()));
-  AfterWait();
-  if (cupsLastError() >= IPP_STATUS_REDIRECTION_OTHER_SITE)
-    FailRequest();
+int Submission::CreateJob(const Target& target) {
+  Message request = Request(IPP_OP_CREATE_JOB, target);
+  ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, kJobName);
+  if (chosen_ != nullptr) {
+    cupsEncodeOptions2(request.get(), chosen_->num_options, chosen_->options, IPP_TAG_OPERATION);
+    cupsEncodeOptions2(request.get(), chosen_->num_options, chosen_->options, IPP_TAG_JOB);
+  }
+  Message response = Exchange(request.release(), target);
+  const ipp_status_t status = ippGetStatusCode(response.get());
+  if (status >= IPP_STATUS_REDIRECTION_OTHER_SITE)
+    FailStatus(status, response.get());
   ipp_attribute_t* id = ippFindAttribute(response.get(), "job-id", IPP_TAG_INTEGER);
   if (id == nullptr)
     Fail("no job number in the answer");
@@ -312,29 +372,16 @@ int Submission::CreateJob(const Target& target, int optionCount, cups_option_t* 
 
 // Sends the report as the job's one and last document.
 void Submission::SendDocument(const Target& target, int jobId, const std::string& report) {
-  Message request(ippNewRequest(IPP_OP_SEND_DOCUMENT));
-  ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
-               target.printerUri.c_str());
+  Message request = Request(IPP_OP_SEND_DOCUMENT, target);
   ippAddInteger(request.get(), IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", jobId);
-  ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
-               cupsUser());
   ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "document-name", nullptr, kJobName);
   ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr,
                kFormat);
   ippAddBoolean(request.get(), IPP_TAG_OPERATION, "last-document", 1);
-  http_status_t status =
-      cupsSendRequest(http_.get(), request.get(), target.resource.c_str(), report.size());
-  AfterWait();
-  if (status == HTTP_STATUS_CONTINUE) {
-    status = cupsWriteRequestData(http_.get(), report.data(), report.size());
-    AfterWait();
-  }
-  if (status != HTTP_STATUS_CONTINUE)
-    FailRequest();
-  Message response(cupsGetResponse(http_.get(), target.resource.c_str()));
-  AfterWait();
-  if (!response || cupsLastError() >= IPP_STATUS_REDIRECTION_OTHER_SITE)
-    FailRequest();
+  Message response = Exchange(request.release(), target, report);
+  const ipp_status_t status = ippGetStatusCode(response.get());
+  if (status >= IPP_STATUS_REDIRECTION_OTHER_SITE)
+    FailStatus(status, response.get());
 }
 
 // Takes back a job whose document did not arrive, so that the queue never prints half a
@@ -344,13 +391,13 @@ void Submission::CancelJob(const Target& target, int jobId) noexcept {
   timedOut_ = false;
   stopped_ = nullptr;
   deadline_ = Clock::now() + kCancelTime;
-  ipp_t* request = ippNewRequest(IPP_OP_CANCEL_JOB);
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
-               target.printerUri.c_str());
-  ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", jobId);
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
-               cupsUser());
-  ippDelete(cupsDoRequest(http_.get(), request, target.resource.c_str()));
+  try {
+    Message request = Request(IPP_OP_CANCEL_JOB, target);
+    ippAddInteger(request.get(), IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", jobId);
+    Exchange(request.release(), target);
+  } catch (...) {
+    // The job stays as it is; the fault that led here is the one to report.
+  }
 }
 
 // Finds the destination, then creates the job and sends the report into it; a job created and
@@ -360,12 +407,11 @@ void Submission::Print(const PrinterChoice& choice, const std::string& report) {
   if (choice.kind == PrinterChoice::Kind::kAddress) {
     target = FromAddress(choice.value);
     Connect(target);
-    CheckPrinterState(target);
   } else {
     target = FromScheduler(choice);
   }
-  const int jobId =
-      CreateJob(target, chosen_ ? chosen_->num_options : 0, chosen_ ? chosen_->options : nullptr);
+  CheckPrinterState(target);
+  const int jobId = CreateJob(target);
   try {
     SendDocument(target, jobId, report);
   } catch (...) {
