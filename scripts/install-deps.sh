@@ -13,6 +13,9 @@ packages=(
   libgmock-dev
   libbenchmark-dev   # Google Benchmark
   libvterm-dev       # terminal emulator the end-to-end tests read the screen through
+  libcups2-dev       # libcups: printing to CUPS queues and IPP printers; cups-config
+  cups-daemon        # cupsd, for the printing tests' own private scheduler
+  cups-client        # lpadmin, lpoptions, cupsreject, cupsdisable for those tests
 )
 
 missing=()
