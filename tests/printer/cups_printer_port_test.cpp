@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/program.h"
@@ -59,6 +60,42 @@ class SilentSocket {
  private:
   int fd_ = -1;
   int port_ = 0;
+};
+
+// A socket on 127.0.0.1 that takes every connection, reads what comes and hangs up.
+class HangingUpSocket {
+ public:
+  HangingUpSocket() {
+    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(fd_, 16) != 0 ||
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+      return;
+    port_ = ntohs(address.sin_port);
+    hangingUp_ = std::thread([this] {
+      for (int connection; (connection = ::accept(fd_, nullptr, nullptr)) >= 0;) {
+        char request[512];
+        [[maybe_unused]] const ssize_t got = ::read(connection, request, sizeof request);
+        ::close(connection);
+      }
+    });
+  }
+  ~HangingUpSocket() {
+    ::shutdown(fd_, SHUT_RDWR);  // ends the accept
+    if (hangingUp_.joinable())
+      hangingUp_.join();
+    ::close(fd_);
+  }
+  int port() const { return port_; }
+
+ private:
+  int fd_ = -1;
+  int port_ = 0;
+  std::thread hangingUp_;
 };
 
 // A port on 127.0.0.1 where nothing listens.
@@ -202,6 +239,32 @@ TEST_F(CupsPrinterPortTest, NobodyAtTheAddressIsAFaultAtOnce) {
   const std::string address = "ipp://" + at + "/printers/office";
   EXPECT_EQ(PrintTo({Kind::kAddress, address}),
             "printer " + address + ": no printer answering at " + at);
+}
+
+TEST_F(CupsPrinterPortTest, AConnectionThatBreaksIsAFault) {
+  const HangingUpSocket hangingUp;
+  ASSERT_NE(hangingUp.port(), 0);
+  const std::string at = "127.0.0.1:" + std::to_string(hangingUp.port());
+  UseServer(at);
+  EXPECT_EQ(PrintTo({Kind::kDestination, "office"}), "printer office: connection broken");
+  const std::string address = "ipp://" + at + "/printers/office";
+  EXPECT_EQ(PrintTo({Kind::kAddress, address}), "printer " + address + ": connection broken");
+}
+
+TEST_F(CupsPrinterPortTest, AJobWhoseReportIsRefusedIsCancelled) {
+  // A scheduler that takes requests up to a size between a job's creation and the report.
+  const PrivateCupsd strict("LimitRequestBody 400");
+  QUORVEL_REQUIRE_SCHEDULER(strict);
+  ASSERT_TRUE(strict.AddQueue("strict"));
+  ASSERT_GT(report_.Bytes().size(), 400u);
+  const std::string address =
+      "ipp://127.0.0.1:" + std::to_string(strict.port()) + "/printers/strict";
+  const std::string fault = PrintTo({Kind::kAddress, address});
+  EXPECT_TRUE(fault.starts_with("printer " + address + ": ")) << fault;
+  EXPECT_NE(strict.AccessLog().find("Create-Job successful-ok"), std::string::npos);
+  EXPECT_NE(strict.AccessLog().find("Cancel-Job successful-ok"), std::string::npos)
+      << strict.AccessLog();
+  EXPECT_EQ(strict.Printed("strict"), "");
 }
 
 TEST_F(CupsPrinterPortTest, ASilentSocketFaultsAtTheTimeoutAndAStopRequestEndsTheWaitSooner) {

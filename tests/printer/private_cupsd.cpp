@@ -17,6 +17,7 @@
 #include <sstream>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 extern char** environ;
 
@@ -138,7 +139,8 @@ bool InContinuousIntegration() {
   return ci != nullptr && *ci != '\0' && std::string_view(ci) != "false";
 }
 
-PrivateCupsd::PrivateCupsd() {
+PrivateCupsd::PrivateCupsd(std::string moreConfiguration)
+    : moreConfiguration_(std::move(moreConfiguration)) {
   std::string pattern = (fs::temp_directory_path() / "quorvel-cupsd-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) {
     whyNot_ = "cannot make a temporary folder";
@@ -215,7 +217,8 @@ bool PrivateCupsd::WriteConfiguration() {
          "  <Limit Create-Job Print-Job Send-Document>\n"
          "    AuthType Basic\n    Require valid-user\n    Order deny,allow\n  </Limit>\n"
          "  <Limit All>\n    Order deny,allow\n  </Limit>\n"
-         "</Policy>\n";
+         "</Policy>\n"
+      << moreConfiguration_ << "\n";
   std::ofstream(folder_ / "conf" / "cups-files.conf")
       << "ServerRoot " << f << "/conf\nServerBin " << f << "/bin\n"
       << "RequestRoot " << f << "/spool\nTempDir " << f << "/spool/tmp\n"
@@ -309,6 +312,10 @@ std::vector<std::string> PrivateCupsd::JobTitles(const std::string& queue) const
   for (std::string line; std::getline(jobs, line);)
     titles.push_back(line.substr(line.find(' ') + 1));
   return titles;
+}
+
+std::string PrivateCupsd::AccessLog() const {
+  return Contents(folder_ / "log" / "access_log");
 }
 
 bool PrivateCupsd::WaitForJobs(const std::string& queue, std::size_t count,

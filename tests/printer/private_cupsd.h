@@ -16,8 +16,9 @@ namespace quorvel {
 // here.
 class PrivateCupsd {
  public:
-  // Starts the scheduler; when it cannot, running() is false and whyNot() says why.
-  PrivateCupsd();
+  // Starts the scheduler, with any further lines for its cupsd.conf; when it cannot, running()
+  // is false and whyNot() says why.
+  explicit PrivateCupsd(std::string moreConfiguration = {});
   // Stops the scheduler by its process id and removes the folder.
   ~PrivateCupsd();
   PrivateCupsd(const PrivateCupsd&) = delete;
@@ -46,6 +47,8 @@ class PrivateCupsd {
   std::string Printed(const std::string& queue) const;
   // The titles of the jobs the queue's printer received, in order.
   std::vector<std::string> JobTitles(const std::string& queue) const;
+  // What the scheduler logged of the requests it was sent.
+  std::string AccessLog() const;
   // Waits until the queue's printer has received `count` jobs; false at the timeout.
   bool WaitForJobs(const std::string& queue, std::size_t count,
                    std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
@@ -57,6 +60,7 @@ class PrivateCupsd {
  private:
   bool WriteConfiguration();
 
+  std::string moreConfiguration_;
   std::filesystem::path folder_;
   int port_ = 0;
   pid_t pid_ = -1;
