@@ -202,58 +202,48 @@ void Submission::Connect(const Target& target) {
 }
 
 // Posts the request, with the document after it, and reads the answer. Every wait goes in
-// slices through KeepWaiting. A scheduler that closed the kept-alive connection is asked once
-// more on a new one.
+// slices through KeepWaiting. Nothing is sent twice: a job must never be created twice.
 Message Submission::Exchange(ipp_t* request, const Target& target, const std::string& document) {
   Message owned(request);
-  const std::size_t length = ippLength(request) + document.size();
-  for (int attempt = 0;; ++attempt) {
-    httpClearFields(http_.get());
-    httpSetField(http_.get(), HTTP_FIELD_CONTENT_TYPE, "application/ipp");
-    httpSetLength(http_.get(), length);
-    const bool posted = httpPost(http_.get(), target.resource.c_str()) == 0;
-    AfterWait();
-    if (!posted) {
-      if (attempt > 0)
-        Fail("connection broken");
-      Connect(target);
-      continue;
-    }
-    ippSetState(request, IPP_STATE_IDLE);
-    for (ipp_state_t state; (state = ippWrite(http_.get(), request)) != IPP_STATE_DATA;) {
-      if (state == IPP_STATE_ERROR)
-        FailBroken();
-    }
-    if (!document.empty() && httpWrite2(http_.get(), document.data(), document.size()) < 0)
+  http_t* http = http_.get();
+  httpClearFields(http);
+  httpSetField(http, HTTP_FIELD_CONTENT_TYPE, "application/ipp");
+  httpSetLength(http, ippLength(request) + document.size());
+  if (httpPost(http, target.resource.c_str()) != 0)
+    FailBroken();
+  ippSetState(request, IPP_STATE_IDLE);
+  for (ipp_state_t state; (state = ippWrite(http, request)) != IPP_STATE_DATA;) {
+    if (state == IPP_STATE_ERROR)
       FailBroken();
-    http_status_t status;
-    while ((status = httpUpdate(http_.get())) == HTTP_STATUS_CONTINUE) {
-    }
-    AfterWait();
-    if (status == HTTP_STATUS_ERROR) {
-      // A kept-alive connection the scheduler had closed fails at the first read.
-      if (attempt > 0 || !document.empty())
-        FailBroken();
-      Connect(target);
-      continue;
-    }
-    if (status != HTTP_STATUS_OK) {
-      httpFlush(http_.get());
-      if (status == HTTP_STATUS_UNAUTHORIZED)
-        Fail("authentication required");
-      if (status == HTTP_STATUS_FORBIDDEN)
-        Fail("not allowed to print");
-      if (status == HTTP_STATUS_NOT_FOUND)
-        Fail(notFound_);
-      Fail(httpStatus(status));
-    }
-    Message response(ippNew());
-    for (ipp_state_t state; (state = ippRead(http_.get(), response.get())) != IPP_STATE_DATA;) {
-      if (state == IPP_STATE_ERROR)
-        FailBroken();
-    }
-    return response;
   }
+  if (!document.empty() && httpWrite2(http, document.data(), document.size()) < 0)
+    FailBroken();
+  http_status_t status;
+  while ((status = httpUpdate(http)) == HTTP_STATUS_CONTINUE) {
+  }
+  AfterWait();
+  if (status == HTTP_STATUS_ERROR)
+    FailBroken();
+  if (status != HTTP_STATUS_OK) {
+    httpFlush(http);
+    if (status == HTTP_STATUS_UNAUTHORIZED)
+      Fail("authentication required");
+    if (status == HTTP_STATUS_FORBIDDEN)
+      Fail("not allowed to print");
+    if (status == HTTP_STATUS_NOT_FOUND)
+      Fail(notFound_);
+    Fail(httpStatus(status));
+  }
+  Message response(ippNew());
+  for (ipp_state_t state; (state = ippRead(http, response.get())) != IPP_STATE_DATA;) {
+    if (state == IPP_STATE_ERROR)
+      FailBroken();
+  }
+  // Whatever follows the answer (the end of its chunks) is read, so the next request starts clean.
+  if (httpGetState(http) != HTTP_STATE_WAITING)
+    httpFlush(http);
+  AfterWait();
+  return response;
 }
 
 // A request with the attributes every request here carries.
