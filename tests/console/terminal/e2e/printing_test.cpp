@@ -12,6 +12,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <memory>
 #include <regex>
@@ -208,29 +209,51 @@ TEST(PrintingTest, SigtermWhileAPrinterTakesNothingEndsTheProgramWithoutWaitingF
   ::close(reader);
 }
 
-TEST(PrintingTest, F7PrintsToAQueueOfThePrintingSystemTheCommandLineNamesOverTheSetting) {
+TEST(PrintingTest, F7PrintsToTheQueueTheCommandLineNamesOrElseToTheDefaultDestination) {
   const PrivateCupsd cupsd;
   QUORVEL_REQUIRE_SCHEDULER(cupsd);
   ASSERT_TRUE(cupsd.AddQueue("desk"));
+  ASSERT_TRUE(cupsd.AddQueue("shelf"));
+  ASSERT_TRUE(cupsd.Run({"lpoptions", "-d", "shelf"}));
   const TempFolder folder;
   ASSERT_FALSE(folder.path.empty());
   const fs::path file = folder.path / "report.prn";
+  struct stat lp0 {};
+  const bool parallelPort = ::stat("/dev/lp0", &lp0) == 0 && S_ISCHR(lp0.st_mode);
 
-  PtySession::Options options;
-  options.args = {"-P", "desk"};
-  options.env = cupsd.ClientEnvironment();
-  options.env.push_back("QUORVEL_PRINTER=" + file.string());
-  auto session = StartPrinting(options);
-  ASSERT_TRUE(session);
-  ASSERT_TRUE(RowShows(*session, 10, EntryRow({"N3", "0"}, {"E3", "10"})));
-  ASSERT_TRUE(cupsd.WaitForJobs("desk", 1));
-  EXPECT_EQ(cupsd.JobTitles("desk"), std::vector<std::string>{"Quorvel Results"});
-  ExpectTheReport(cupsd.Printed("desk"));
+  struct Case {
+    std::string what;
+    std::vector<std::string> args;
+    std::vector<std::string> env;
+    std::string queue;
+  };
+  const Case cases[] = {
+      {"-P over QUORVEL_PRINTER", {"-P", "desk"}, {"QUORVEL_PRINTER=" + file.string()}, "desk"},
+      {"nothing set", {}, {}, "shelf"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.args.empty() && parallelPort) {
+      std::cout << "not printing to the default destination: this machine has /dev/lp0\n";
+      continue;
+    }
+    PtySession::Options options;
+    options.args = c.args;
+    options.env = cupsd.ClientEnvironment();
+    options.env.insert(options.env.end(), c.env.begin(), c.env.end());
+    auto session = StartPrinting(options);
+    ASSERT_TRUE(session);
+    ASSERT_TRUE(BottomRowHolds(*session, "[F10] Calculate"));
+    ASSERT_TRUE(RowShows(*session, 10, EntryRow({"N3", "0"}, {"E3", "10"})));
+    ASSERT_TRUE(cupsd.WaitForJobs(c.queue, 1));
+    EXPECT_EQ(cupsd.JobTitles(c.queue), std::vector<std::string>{"Quorvel Results"});
+    ExpectTheReport(cupsd.Printed(c.queue));
+
+    session->Send(keys::kEsc);
+    EXPECT_TRUE(ExitsWith(*session, 0));
+    EXPECT_EQ(session->ErrorOutput(), "");
+  }
   EXPECT_FALSE(fs::exists(file));
-
-  session->Send(keys::kEsc);
-  EXPECT_TRUE(ExitsWith(*session, 0));
-  EXPECT_EQ(session->ErrorOutput(), "");
 }
 
 TEST(PrintingTest, TheReasonOfTheLastPrinterFaultIsToldOnStandardErrorOnceTheTerminalIsBack) {
