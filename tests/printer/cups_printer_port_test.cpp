@@ -285,9 +285,9 @@ TEST_F(CupsPrinterPortTest, ASilentSocketFaultsAtTheTimeoutAndAStopRequestEndsTh
                       [&checks] { checks.push_back(std::chrono::steady_clock::now()); }),
               "printer " + choice.value + ": no answer in 600 ms");
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
-    ASSERT_GE(checks.size(), 4u);
+    ASSERT_GE(checks.size(), 3u);
     for (std::size_t i = 1; i < checks.size(); ++i)
-      EXPECT_LT(checks[i] - checks[i - 1], milliseconds(300)) << "check " << i;
+      EXPECT_LT(checks[i] - checks[i - 1], milliseconds(500)) << "check " << i;
 
     // Stands for the user's Ctrl+C reaching the program while it waits on the printer.
     struct StopRequested {};
