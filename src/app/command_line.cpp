@@ -90,7 +90,8 @@ Printer (the first of these that is given):
   PRINTER, lpoptions -d NAME, the server's default)
 DEST is a queue of the printing system, as lp -d takes it (NAME or
 NAME/INSTANCE); an IPP printer's address (ipp://, ipps://, http://, https://);
-or a path starting with / or . : a device, or a file each report is added to.
+or a path (starting with / or ., or with more than one /): a device, or a file
+each report is added to.
 
 Environment:
   QUORVEL_PRINTER  the printer, as above
