@@ -2,6 +2,7 @@
 
 #include <cups/cups.h>
 
+#include <cctype>
 #include <chrono>
 #include <string>
 #include <string_view>
@@ -69,7 +70,9 @@ Target Submission::FromAddress(const std::string& address) {
                       sizeof user, host, sizeof host, &port, resource,
                       sizeof resource) < HTTP_URI_STATUS_OK)
     connection_.Fail("not a printer address");
-  const std::string_view kind(scheme);
+  std::string kind(scheme);
+  for (char& c : kind)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   Target target;
   target.server.host = host;
   target.server.port = port;

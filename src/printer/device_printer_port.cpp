@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "numeric/fault.h"
+#include "printer/timeout_text.h"
 
 namespace quorvel {
 
@@ -38,13 +39,6 @@ constexpr std::chrono::milliseconds kRetryPause(10);
 // The fault for a failed system call, worded by the C library.
 [[noreturn]] void ThrowErrnoFault(const std::string& path, int error) {
   ThrowPrinterFault(path, std::system_category().message(error));
-}
-
-// The timeout as the user would say it: whole seconds when it is some, else milliseconds.
-std::string TimeoutText(std::chrono::milliseconds timeout) {
-  if (timeout.count() % 1000 == 0)
-    return std::to_string(timeout.count() / 1000) + " s";
-  return std::to_string(timeout.count()) + " ms";
 }
 
 // True for a folder that is /dev or lies within it, where only devices live.

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "numeric/fault.h"
+#include "printer/timeout_text.h"
 
 namespace quorvel {
 
@@ -16,13 +17,6 @@ struct AddressListFree {
   void operator()(http_addrlist_t* list) const { httpAddrFreeList(list); }
 };
 using AddressList = std::unique_ptr<http_addrlist_t, AddressListFree>;
-
-// The timeout as the user would say it: whole seconds when it is some, else milliseconds.
-std::string TimeoutText(std::chrono::milliseconds timeout) {
-  if (timeout.count() % 1000 == 0)
-    return std::to_string(timeout.count() / 1000) + " s";
-  return std::to_string(timeout.count()) + " ms";
-}
 
 }  // namespace
 
