@@ -19,6 +19,9 @@ packages=(
   fakeroot
   lintian            # checks the package in CI
   man-db             # man -l renders the packaged man page in CI
+  libcups2-dev       # libcups: printing to CUPS queues and IPP printers; cups-config
+  cups-daemon        # cupsd, for the printing tests' own private scheduler
+  cups-client        # lpadmin, lpoptions, cupsreject, cupsdisable for those tests
 )
 
 missing=()

@@ -1,30 +1,62 @@
 #include "app/command_line.h"
 
 #include <string_view>
+#include <utility>
 
 namespace quorvel {
 
-// Exactly one of the two options, alone, is understood.
+namespace {
+
+// A command line that is not understood, and why.
+CommandLine UsageError(std::string error) {
+  CommandLine commandLine;
+  commandLine.request = CommandLine::Request::kUsageError;
+  commandLine.error = std::move(error);
+  return commandLine;
+}
+
+}  // namespace
+
+// --help or --version stands alone; the printer may be given (again) with a run.
 CommandLine ParseCommandLine(int argc, const char* const* argv) {
   using Request = CommandLine::Request;
-  if (argc <= 1)
-    return {};
-  const std::string_view first(argv[1]);
-  Request request = Request::kUsageError;
-  if (first == "--help")
-    request = Request::kHelp;
-  else if (first == "--version")
-    request = Request::kVersion;
-  if (request == Request::kUsageError)
-    return {request, "unknown argument '" + std::string(first) + "'"};
-  if (argc > 2)
-    return {Request::kUsageError, "unexpected argument '" + std::string(argv[2]) + "'"};
-  return {request, {}};
+  CommandLine commandLine;
+  if (argc > 1) {
+    const std::string_view first(argv[1]);
+    if (first == "--help" || first == "--version") {
+      if (argc > 2)
+        return UsageError("unexpected argument '" + std::string(argv[2]) + "'");
+      commandLine.request = first == "--help" ? Request::kHelp : Request::kVersion;
+      return commandLine;
+    }
+  }
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument(argv[i]);
+    std::string_view printer;
+    if (argument.starts_with("--printer=")) {
+      printer = argument.substr(10);
+    } else if (argument == "--printer" || argument == "-P") {
+      if (i + 1 == argc)
+        return UsageError("option '" + std::string(argument) + "' needs a printer");
+      printer = argv[++i];
+    } else if (argument.starts_with("-P")) {
+      printer = argument.substr(2);
+    } else {
+      const bool known = argument == "--help" || argument == "--version";
+      return UsageError((known ? "unexpected argument '" : "unknown argument '") +
+                        std::string(argument) + "'");
+    }
+    if (printer.empty())
+      return UsageError("option '" + std::string(argument) + "' needs a printer");
+    commandLine.printer = std::string(printer);
+  }
+  return commandLine;
 }
 
 // Says what the manual page says, in short.
 std::string HelpText() {
-  return R"(Usage: quorvel [--help | --version]
+  return R"(Usage: quorvel [--printer=DEST | -P DEST]
+       quorvel --help | --version
 
 Quorvel finds the circle through three points. Type the coordinates of the three
 points, as northings and eastings or as X and Y, and press F10: it shows the
@@ -50,9 +82,19 @@ Keys on the results screen:
   F7            print the report
   any other     back to the entry screen, the entries kept
 
+Printer (the first of these that is given):
+  --printer=DEST, -P DEST
+  QUORVEL_PRINTER=DEST
+  /dev/lp0         when it is a character device
+  the printing system's default destination, as lp chooses it (LPDEST,
+  PRINTER, lpoptions -d NAME, the server's default)
+DEST is a queue of the printing system, as lp -d takes it (NAME or
+NAME/INSTANCE); an IPP printer's address (ipp://, ipps://, http://, https://);
+or a path (starting with / or ., or with more than one /): a device, or a file
+each report is added to.
+
 Environment:
-  QUORVEL_PRINTER  where F7 sends the report: a printer device, /dev/lp0 when
-                   not set, or a file, to which each report is added
+  QUORVEL_PRINTER  the printer, as above
   ESCDELAY         milliseconds a lone Esc waits for the rest of a key's
                    sequence before it counts as Esc (50 when not set)
 
@@ -65,6 +107,7 @@ Exit status:
   128+N   ended by signal N: 129 hang-up, 130 Ctrl+C, 131 Ctrl+\, 143 SIGTERM
 
 Options:
+  --printer=DEST, -P DEST  print to DEST (see Printer above)
   --help        show this help and exit
   --version     show the version and exit
 )";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace quorvel {
@@ -12,7 +13,8 @@ inline constexpr int kUsageStatus = 2;
 struct CommandLine {
   enum class Request { kRun, kHelp, kVersion, kUsageError };
   Request request = Request::kRun;
-  std::string error;  // for kUsageError: what is wrong, naming the argument
+  std::string error;                   // for kUsageError: what is wrong, naming the argument
+  std::optional<std::string> printer;  // --printer=DEST or -P DEST, the last one given
 };
 
 // Reads the arguments after the program name; with none, argv is not looked at.

@@ -3,8 +3,10 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,7 +18,8 @@
 #include "console/screen.h"
 #include "console/system_clock.h"
 #include "console/terminal/terminal.h"
-#include "results/device_printer_port.h"
+#include "printer/last_fault_port.h"
+#include "printer/printer_choice.h"
 
 namespace {
 
@@ -52,13 +55,23 @@ int AnswerCommandLine(const CommandLine& commandLine) {
 
 // Runs the calculator on the terminal. Whatever ends the run, the terminal is handed back before
 // anything is reported, so the report lands on the user's own screen.
-int RunOnTerminal(Terminal& terminal) {
+int RunOnTerminal(Terminal& terminal, const PrinterChoice& printerChoice) {
   SystemClock clock;
   // A stop request or a resize is acted on while a slow printer keeps the program waiting, not
   // only once the printer has given up.
-  DevicePrinterPort printer(PrinterPath(), std::chrono::seconds(10),
-                            [&terminal] { terminal.HandlePendingSignals(); });
+  const std::unique_ptr<PrinterPort> printerPort = MakePrinterPort(
+      printerChoice, kPrinterTimeout, [&terminal] { terminal.HandlePendingSignals(); });
+  LastFaultPort printer(*printerPort);
   Devices devices{terminal, terminal, printer, clock};
+  // The bottom row only says the printer needs attention; the reason is told once the terminal
+  // is the user's again, so that they can put it right.
+  struct SayLastPrinterFault {
+    const LastFaultPort& printer;
+    ~SayLastPrinterFault() {
+      if (!printer.lastFault().empty())
+        WriteAll(STDERR_FILENO, "quorvel: " + printer.lastFault() + "\n");
+    }
+  } sayLastPrinterFault{printer};
   try {
     const int status = RunProgram(devices);
     // Leaves the screen cleared, as Esc promises, also where the terminal has no screen of its
@@ -104,5 +117,7 @@ int main(int argc, char** argv) {
     WriteAll(STDERR_FILENO, "quorvel: " + std::string(failure.what()) + "\n");
     return kUsageStatus;
   }
-  return RunOnTerminal(*terminal);
+  const PrinterChoice printerChoice = ChoosePrinter(
+      commandLine.printer, std::getenv("QUORVEL_PRINTER"), IsCharacterDevice(kFirstParallelPort));
+  return RunOnTerminal(*terminal, printerChoice);
 }

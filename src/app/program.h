@@ -6,7 +6,7 @@
 #include "console/display.h"
 #include "numeric/fault.h"
 #include "console/keyboard.h"
-#include "results/printer_port.h"
+#include "printer/printer_port.h"
 
 namespace quorvel {
 

@@ -70,4 +70,10 @@ void PrinterChannel::EndLine() {
   SendByte(kLineFeed);
 }
 
+// Hands the end of the report to the port, which may still fail in submitting it.
+void PrinterChannel::EndReport() {
+  if (open_)
+    port_.EndReport();
+}
+
 }  // namespace quorvel

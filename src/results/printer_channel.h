@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "results/printer_port.h"
+#include "printer/printer_port.h"
 
 namespace quorvel {
 
@@ -21,6 +21,8 @@ class PrinterChannel {
   // Moves to 1-based print position n by sending blanks.
   void TabTo(int n);
   void EndLine();
+  // Tells the printer that the report is whole, so that a queue can print it as one job.
+  void EndReport();
 
   int column() const { return column_; }
   bool open() const { return open_; }

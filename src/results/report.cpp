@@ -46,9 +46,11 @@ void PrintReport(Session& session) {
   PrinterChannel& printer = session.printer;
   printer.EndLine();
   printer.EndLine();
-  // The date and the time are each read as their line is printed.
-  PrintLine(printer, DateText(session.clock.Now()));
-  PrintLine(printer, TimeText(session.clock.Now()));
+  // One reading for both lines, so that a report printed at midnight never pairs one day's date
+  // with the next day's time.
+  const ClockReading now = session.clock.Now();
+  PrintLine(printer, DateText(now));
+  PrintLine(printer, TimeText(now));
   printer.EndLine();
   PrintLine(printer, "Quorvel Results");
   printer.EndLine();
@@ -79,6 +81,7 @@ void PrintReport(Session& session) {
   printer.PrintText(FormatInteger(state.places));
   printer.PrintText(" places.");
   printer.EndLine();
+  printer.EndReport();
 }
 
 }  // namespace quorvel

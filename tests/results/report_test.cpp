@@ -31,8 +31,8 @@ std::vector<std::string> SplitLines(const std::string& bytes) {
   return lines;
 }
 
-// The last half second of 7 March 1994, then the first of the 8th: the date and the time are each
-// read as their line is printed.
+// The last half second of 7 March 1994, then the first of the 8th: a clock read once per line
+// would pair the 7th's date with the 8th's time.
 const ClockReading kBeforeMidnight{1994, 3, 7, 23, 59, 59, 30};
 const ClockReading kAfterMidnight{1994, 3, 8, 0, 0, 0, 20};
 
@@ -40,7 +40,7 @@ const std::string kExampleReport = Lines({
     "",
     "",
     "         03-07-1994",
-    "         00:00:00",
+    "         23:59:59",
     "",
     "         Quorvel Results",
     "",
@@ -73,8 +73,10 @@ class ReportTest : public ResultsTest {
 TEST_F(ReportTest, PrintsTheTwentyTwoLinesByteForByte) {
   PrintReport(session);
   EXPECT_EQ(port.bytes(), kExampleReport);
-  EXPECT_EQ(clock.reads(), 2);
+  // The date and the time come from one reading.
+  EXPECT_EQ(clock.reads(), 1);
   EXPECT_EQ(printer.column(), 0);
+  EXPECT_EQ(port.reportEnds(), 1);
 }
 
 TEST_F(ReportTest, TwoReportsInARowAreSeparatedOnlyByTheTwoEmptyLinesOfTheSecond) {

@@ -28,6 +28,22 @@ void RecordingPrinterPort::Send(std::uint8_t byte) {
   bytes_.push_back(static_cast<char>(byte));
 }
 
+// Counts the end, unless told to fail here.
+void RecordingPrinterPort::EndReport() {
+  ++reportEnds_;
+  if (!isOpen_)
+    ADD_FAILURE() << "a report ended on a printer that was never opened";
+  if (failAtReportEnd_) {
+    failAtReportEnd_ = false;
+    throw Fault("test printer: job refused");
+  }
+}
+
+// Makes the next report end fail.
+void RecordingPrinterPort::FailAtReportEnd() {
+  failAtReportEnd_ = true;
+}
+
 // Makes every open fail from now on.
 void RecordingPrinterPort::FailAtOpen() {
   failure_ = Failure::kOpen;

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "results/printer_port.h"
+#include "printer/printer_port.h"
 
 namespace quorvel {
 
@@ -13,6 +13,7 @@ class RecordingPrinterPort : public PrinterPort {
  public:
   void Open() override;
   void Send(std::uint8_t byte) override;
+  void EndReport() override;
 
   // Every byte the printer took, in order.
   const std::string& bytes() const { return bytes_; }
@@ -22,6 +23,8 @@ class RecordingPrinterPort : public PrinterPort {
   int opens() const { return opens_; }
   // Send calls, failed ones included.
   int sendAttempts() const { return sendAttempts_; }
+  // EndReport calls, failed ones included.
+  int reportEnds() const { return reportEnds_; }
 
   // Every Open from now on throws Fault until Recover.
   void FailAtOpen();
@@ -29,6 +32,8 @@ class RecordingPrinterPort : public PrinterPort {
   void FailAtByte(int n);
   // The n-th byte sent from now on and every byte after it throw Fault until Recover.
   void FailFromByte(int n);
+  // The next EndReport throws Fault, as a queue that refuses the job.
+  void FailAtReportEnd();
   // Back to a printer that takes everything.
   void Recover();
   // Forgets the bytes taken so far (the counters stay).
@@ -41,6 +46,8 @@ class RecordingPrinterPort : public PrinterPort {
   int openAttempts_ = 0;
   int opens_ = 0;
   int sendAttempts_ = 0;
+  int reportEnds_ = 0;
+  bool failAtReportEnd_ = false;
   bool isOpen_ = false;
   Failure failure_ = Failure::kNone;
   int failAtSend_ = 0;  // the value of sendAttempts_ at which the failure begins

@@ -21,10 +21,11 @@ int Exited(int status) {
 TEST(CommandLineTest, HelpAndVersionAnswerOnStandardOutput) {
   const PlainRun help = RunWithoutTerminal(QUORVEL_BINARY, {"--help"});
   EXPECT_EQ(help.status, Exited(0));
-  EXPECT_THAT(help.output,
-              AllOf(HasSubstr("Usage: quorvel [--help | --version]"), HasSubstr("F10"),
-                    HasSubstr("F6"), HasSubstr("Esc"), HasSubstr("QUORVEL_PRINTER"),
-                    HasSubstr("/dev/lp0"), HasSubstr("Exit status"), HasSubstr("128+N")));
+  EXPECT_THAT(help.output, AllOf(HasSubstr("Usage: quorvel [--printer=DEST | -P DEST]"),
+                                 HasSubstr("--printer=DEST, -P DEST"), HasSubstr("lpoptions -d"),
+                                 HasSubstr("F10"), HasSubstr("F6"), HasSubstr("Esc"),
+                                 HasSubstr("QUORVEL_PRINTER"), HasSubstr("/dev/lp0"),
+                                 HasSubstr("Exit status"), HasSubstr("128+N")));
   EXPECT_EQ(help.errorOutput, "");
 
   const PlainRun version = RunWithoutTerminal(QUORVEL_BINARY, {"--version"});
@@ -34,7 +35,7 @@ TEST(CommandLineTest, HelpAndVersionAnswerOnStandardOutput) {
 
 TEST(CommandLineTest, AnyOtherArgumentIsAnErrorWithAHint) {
   const std::vector<std::vector<std::string>> commandLines = {
-      {"--bogus"}, {"-h"}, {"file.txt"}, {"--help", "extra"}};
+      {"--bogus"}, {"-h"}, {"file.txt"}, {"--help", "extra"}, {"-P", "office", "--version"}};
   for (const auto& args : commandLines) {
     SCOPED_TRACE(args.back());
     const PlainRun run = RunWithoutTerminal(QUORVEL_BINARY, args);
@@ -42,6 +43,18 @@ TEST(CommandLineTest, AnyOtherArgumentIsAnErrorWithAHint) {
     EXPECT_EQ(run.output, "");
     EXPECT_THAT(run.errorOutput, AllOf(HasSubstr("'" + args.back() + "'"),
                                        HasSubstr("Try 'quorvel --help' for more information.")));
+  }
+}
+
+TEST(CommandLineTest, APrinterOptionWithoutAPrinterIsAnError) {
+  const std::vector<std::vector<std::string>> commandLines = {
+      {"--printer"}, {"-P"}, {"--printer="}, {"--printer", "office", "-P"}};
+  for (const auto& args : commandLines) {
+    SCOPED_TRACE(args.back());
+    const PlainRun run = RunWithoutTerminal(QUORVEL_BINARY, args);
+    EXPECT_EQ(run.status, Exited(2));
+    EXPECT_THAT(run.errorOutput, AllOf(HasSubstr("'" + args.back() + "' needs a printer"),
+                                       HasSubstr("Try 'quorvel --help'")));
   }
 }
 

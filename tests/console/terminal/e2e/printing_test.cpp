@@ -1,6 +1,9 @@
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <stdlib.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,6 +12,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <memory>
 #include <regex>
@@ -16,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "printer/private_cupsd.h"
 #include "quorvel_run.h"
 
 namespace quorvel::e2e {
@@ -72,12 +77,10 @@ struct TempFolder {
   fs::path path;
 };
 
-// Starts the program printing to `printer`, types the points (0, 0), (10, 0) and (0, 10), each key
+// Starts the program with the options, types the points (0, 0), (10, 0) and (0, 10), each key
 // answering the screen it waits on, calculates, and answers the printer prompt; null, with the
 // failure recorded, when a screen on the way never appears.
-std::unique_ptr<PtySession> StartPrintingTo(const fs::path& printer) {
-  PtySession::Options options;
-  options.env = {"QUORVEL_PRINTER=" + printer.string()};
+std::unique_ptr<PtySession> StartPrinting(const PtySession::Options& options) {
   auto session = StartQuorvel(options);
   struct Step {
     std::string_view key;
@@ -118,18 +121,15 @@ std::unique_ptr<PtySession> StartPrintingTo(const fs::path& printer) {
   return session;
 }
 
-TEST(PrintingTest, F7PrintsTheReportIntoTheFileThatTheSettingNames) {
-  const TempFolder folder;
-  ASSERT_FALSE(folder.path.empty());
-  const fs::path printer = folder.path / "report.prn";
+// The same, printing to the file or device at `printer`.
+std::unique_ptr<PtySession> StartPrintingTo(const fs::path& printer) {
+  PtySession::Options options;
+  options.env = {"QUORVEL_PRINTER=" + printer.string()};
+  return StartPrinting(options);
+}
 
-  auto session = StartPrintingTo(printer);
-  ASSERT_TRUE(session);
-  // Printing done, the entry screen is back with the entries kept.
-  ASSERT_TRUE(RowShows(*session, 10, EntryRow({"N3", "0"}, {"E3", "10"})));
-  ASSERT_TRUE(RowShows(*session, 6, EntryRow({"N1", "", true}, {"E1", "0"})));
-
-  const std::string printed = Contents(printer);
+// The printed bytes are the 22-line report of those points, whatever the date and time.
+void ExpectTheReport(const std::string& printed) {
   const std::vector<std::string> lines = CrLfLines(printed);
   ASSERT_EQ(lines.size(), 22u) << printed;
   EXPECT_TRUE(std::regex_match(lines[2], std::regex(" {9}\\d\\d-\\d\\d-\\d{4}"))) << lines[2];
@@ -159,6 +159,21 @@ TEST(PrintingTest, F7PrintsTheReportIntoTheFileThatTheSettingNames) {
       ReportLine("Output is rounded to 4 places."),
   };
   EXPECT_EQ(lines, expected);
+}
+
+TEST(PrintingTest, F7PrintsTheReportIntoTheFileThatTheSettingNames) {
+  const TempFolder folder;
+  ASSERT_FALSE(folder.path.empty());
+  const fs::path printer = folder.path / "report.prn";
+
+  auto session = StartPrintingTo(printer);
+  ASSERT_TRUE(session);
+  // Printing done, the entry screen is back with the entries kept.
+  ASSERT_TRUE(RowShows(*session, 10, EntryRow({"N3", "0"}, {"E3", "10"})));
+  ASSERT_TRUE(RowShows(*session, 6, EntryRow({"N1", "", true}, {"E1", "0"})));
+
+  const std::string printed = Contents(printer);
+  ExpectTheReport(printed);
 
   session->Send(keys::kEsc);
   EXPECT_TRUE(ExitsWith(*session, 0));
@@ -192,6 +207,103 @@ TEST(PrintingTest, SigtermWhileAPrinterTakesNothingEndsTheProgramWithoutWaitingF
   EXPECT_TRUE(HandedBack(*session));
   ::close(filler);
   ::close(reader);
+}
+
+TEST(PrintingTest, F7PrintsToTheQueueTheCommandLineNamesOrElseToTheDefaultDestination) {
+  const PrivateCupsd cupsd;
+  QUORVEL_REQUIRE_SCHEDULER(cupsd);
+  ASSERT_TRUE(cupsd.AddQueue("desk"));
+  ASSERT_TRUE(cupsd.AddQueue("shelf"));
+  ASSERT_TRUE(cupsd.Run({"lpoptions", "-d", "shelf"}));
+  const TempFolder folder;
+  ASSERT_FALSE(folder.path.empty());
+  const fs::path file = folder.path / "report.prn";
+  struct stat lp0 {};
+  const bool parallelPort = ::stat("/dev/lp0", &lp0) == 0 && S_ISCHR(lp0.st_mode);
+
+  struct Case {
+    std::string what;
+    std::vector<std::string> args;
+    std::vector<std::string> env;
+    std::string queue;
+  };
+  const Case cases[] = {
+      {"-P over QUORVEL_PRINTER", {"-P", "desk"}, {"QUORVEL_PRINTER=" + file.string()}, "desk"},
+      {"nothing set", {}, {}, "shelf"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.args.empty() && parallelPort) {
+      std::cout << "not printing to the default destination: this machine has /dev/lp0\n";
+      continue;
+    }
+    PtySession::Options options;
+    options.args = c.args;
+    options.env = cupsd.ClientEnvironment();
+    options.env.insert(options.env.end(), c.env.begin(), c.env.end());
+    auto session = StartPrinting(options);
+    ASSERT_TRUE(session);
+    ASSERT_TRUE(BottomRowHolds(*session, "[F10] Calculate"));
+    ASSERT_TRUE(RowShows(*session, 10, EntryRow({"N3", "0"}, {"E3", "10"})));
+    ASSERT_TRUE(cupsd.WaitForJobs(c.queue, 1));
+    EXPECT_EQ(cupsd.JobTitles(c.queue), std::vector<std::string>{"Quorvel Results"});
+    ExpectTheReport(cupsd.Printed(c.queue));
+
+    session->Send(keys::kEsc);
+    EXPECT_TRUE(ExitsWith(*session, 0));
+    EXPECT_EQ(session->ErrorOutput(), "");
+  }
+  EXPECT_FALSE(fs::exists(file));
+}
+
+TEST(PrintingTest, TheReasonOfTheLastPrinterFaultIsToldOnStandardErrorOnceTheTerminalIsBack) {
+  const TempFolder folder;
+  ASSERT_FALSE(folder.path.empty());
+  const fs::path printer = folder.path / "absent" / "report.prn";
+
+  auto session = StartPrintingTo(printer);
+  ASSERT_TRUE(session);
+  ASSERT_TRUE(BottomRowHolds(*session, "Printer needs attention, [ESC] to continue..."));
+  EXPECT_EQ(session->ErrorOutput(), "");
+  session->Send(" ");
+  ASSERT_TRUE(BottomRowHolds(*session, "[F10] Calculate"));
+  ASSERT_TRUE(RowShows(*session, 10, EntryRow({"N3", "0"}, {"E3", "10"})));
+  session->Send(keys::kEsc);
+  EXPECT_TRUE(ExitsWith(*session, 0));
+  EXPECT_TRUE(HandedBack(*session));
+  EXPECT_EQ(session->ErrorOutput(),
+            "quorvel: printer " + printer.string() + ": No such file or directory\n");
+}
+
+TEST(PrintingTest, SigtermWhileTheSchedulerNeverAnswersEndsTheProgramWithoutWaitingForItsTimeout) {
+  // A socket the system accepts connections on and nobody reads.
+  const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::listen(listener, 16), 0);
+  ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  const TempFolder folder;
+  ASSERT_FALSE(folder.path.empty());
+
+  PtySession::Options options;
+  options.args = {"--printer=office"};
+  options.env = {"CUPS_SERVER=127.0.0.1:" + std::to_string(ntohs(address.sin_port)),
+                 "CUPS_SERVERROOT=" + folder.path.string(), "HOME=" + folder.path.string()};
+  auto session = StartPrinting(options);
+  ASSERT_TRUE(session);
+  ASSERT_TRUE(BottomRowHolds(*session, "Printing..."));
+
+  session->Signal(SIGTERM);
+  // Well inside the printer's own 10 s timeout.
+  const auto status = session->WaitExit(std::chrono::seconds(5));
+  ASSERT_TRUE(status.has_value()) << "still waiting on the scheduler";
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 128 + SIGTERM) << *status;
+  EXPECT_TRUE(HandedBack(*session));
+  ::close(listener);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
-#include "results/device_printer_port.h"
+#include "printer/device_printer_port.h"
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,12 +16,11 @@
 #include <thread>
 
 #include "numeric/fault.h"
+#include "printer/timeout_text.h"
 
 namespace quorvel {
 
 namespace {
-
-constexpr const char* kDefaultPrinter = "/dev/lp0";
 
 // Every descriptor is non-blocking, so neither a FIFO without a reader nor a dead printer can
 // hold the program; the descriptor stays out of child processes and never becomes a terminal's
@@ -39,13 +39,6 @@ constexpr std::chrono::milliseconds kRetryPause(10);
 // The fault for a failed system call, worded by the C library.
 [[noreturn]] void ThrowErrnoFault(const std::string& path, int error) {
   ThrowPrinterFault(path, std::system_category().message(error));
-}
-
-// The timeout as the user would say it: whole seconds when it is some, else milliseconds.
-std::string TimeoutText(std::chrono::milliseconds timeout) {
-  if (timeout.count() % 1000 == 0)
-    return std::to_string(timeout.count() / 1000) + " s";
-  return std::to_string(timeout.count()) + " ms";
 }
 
 // True for a folder that is /dev or lies within it, where only devices live.
@@ -119,14 +112,6 @@ bool WaitWritable(int fd, std::chrono::steady_clock::time_point deadline,
 
 }  // namespace
 
-// QUORVEL_PRINTER when it is set and not empty, else the first parallel port.
-std::string PrinterPath() {
-  const char* setting = std::getenv("QUORVEL_PRINTER");
-  if (setting == nullptr || *setting == '\0')
-    return kDefaultPrinter;
-  return setting;
-}
-
 // Keeps the path and the timeout; nothing is opened until the first report.
 DevicePrinterPort::DevicePrinterPort(std::string path, std::chrono::milliseconds timeout,
                                      std::function<void()> whileWaiting)
@@ -148,10 +133,30 @@ void DevicePrinterPort::Open() {
   fd_ = fd;
 }
 
+// A user who prints the file and removes it, or moves it away, expects the next report in a new
+// file at the path, not in one nobody can reach any more. Devices are left alone: they stay open.
+void DevicePrinterPort::LetGoOfAStaleFile() {
+  if (fd_ < 0)
+    return;
+  struct stat open {};
+  if (::fstat(fd_, &open) != 0 || !S_ISREG(open.st_mode))
+    return;
+  struct stat named {};
+  if (::stat(path_.c_str(), &named) == 0 && named.st_dev == open.st_dev &&
+      named.st_ino == open.st_ino)
+    return;
+  ::close(fd_);
+  fd_ = -1;
+}
+
 // Writes the byte by itself, waiting up to the timeout for the device to take it. A failure
 // closes the printer, so the next byte (of the next report) opens it afresh: a reader that came
 // back or a printer switched on again is found.
 void DevicePrinterPort::Send(std::uint8_t byte) {
+  if (checkPath_) {
+    checkPath_ = false;
+    LetGoOfAStaleFile();
+  }
   Open();
   const auto deadline = std::chrono::steady_clock::now() + timeout_;
   bool saidReady = false;

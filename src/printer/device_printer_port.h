@@ -5,16 +5,13 @@
 #include <functional>
 #include <string>
 
-#include "results/printer_port.h"
+#include "printer/printer_port.h"
 
 namespace quorvel {
 
-// The printer's path: QUORVEL_PRINTER when it is set and not empty, else the first parallel
-// port, /dev/lp0.
-std::string PrinterPath();
-
 // A printer reached through a device or a file: opened for appending, one write per byte, and a
-// fault when the device fails or takes no byte within the timeout.
+// fault when the device fails or takes no byte within the timeout. A device stays open for the
+// run; a regular file is opened again when its path has come to name another file, or none.
 class DevicePrinterPort : public PrinterPort {
  public:
   // While a slow printer keeps the program waiting, `whileWaiting` is called at least every
@@ -30,12 +27,18 @@ class DevicePrinterPort : public PrinterPort {
 
   void Open() override;
   void Send(std::uint8_t byte) override;
+  // The next byte first makes sure the open file is still the one the path names.
+  void EndReport() override { checkPath_ = true; }
 
  private:
+  // Closes a regular file whose path no longer names it, so that the next byte opens it anew.
+  void LetGoOfAStaleFile();
+
   std::string path_;
   std::chrono::milliseconds timeout_;
   std::function<void()> whileWaiting_;
   int fd_ = -1;
+  bool checkPath_ = false;
 };
 
 }  // namespace quorvel

@@ -1,4 +1,4 @@
-#include "results/device_printer_port.h"
+#include "printer/device_printer_port.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,7 +15,6 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <optional>
 #include <string>
 
 #include "app/app_state.h"
@@ -24,6 +23,7 @@
 #include "app/session.h"
 #include "console/console.h"
 #include "numeric/fault.h"
+#include "printer/solved_report.h"
 #include "results/printer_channel.h"
 #include "results/report.h"
 #include "support/fixed_clock.h"
@@ -111,18 +111,10 @@ class DevicePrinterPortTest : public ::testing::Test {
   std::string Path(const std::string& name) const { return (folder_ / name).string(); }
 
   // Prints the report of the points (0, 0), (10, 0) and (0, 10) through channel.
-  void PrintReportOn(PrinterChannel& channel) {
-    Session session{state_, console_, channel, clock_};
-    PrintReport(session);
-  }
+  void PrintReportOn(PrinterChannel& channel) { report_.PrintOn(channel); }
 
   // The bytes of that report, as a printer that takes everything receives them.
-  std::string ReportBytes() {
-    RecordingPrinterPort port;
-    PrinterChannel channel(port);
-    PrintReportOn(channel);
-    return port.bytes();
-  }
+  std::string ReportBytes() { return report_.Bytes(); }
 
   // A FIFO in the test folder, and its read end opened without waiting for a writer.
   UniqueFd FifoReader(const std::string& name) const {
@@ -139,55 +131,8 @@ class DevicePrinterPortTest : public ::testing::Test {
   fs::path folder_;
 
  private:
-  // A state as a calculation leaves it, with the N/E labels and 4 places.
-  static AppState Solved() {
-    AppState state;
-    state.xyMode = 1;
-    ToggleLabels(state);
-    state.places = 4;
-    const char* const entries[] = {"0", "0", "10", "0", "0", "10"};
-    for (int field = 1; field <= 6; ++field)
-      state.entries[field] = entries[field - 1];
-    state.centerA = 5;
-    state.centerB = 5;
-    state.radius = 7.0710678118654755;
-    return state;
-  }
-
-  AppState state_ = Solved();
-  RecordingDisplay display_;
-  ScriptedKeyboard keyboard_;
-  Console console_{display_, keyboard_};
-  FixedClock clock_{ClockReading{2024, 3, 9, 14, 5, 7, 0}};
+  SolvedReport report_;
 };
-
-TEST(PrinterPathTest, IsTheSettingWhenItIsSetAndNotEmptyElseTheFirstParallelPort) {
-  const char* const saved = std::getenv("QUORVEL_PRINTER");
-  const std::optional<std::string> before =
-      saved ? std::optional<std::string>(saved) : std::nullopt;
-  struct Case {
-    std::optional<std::string> setting;
-    std::string path;
-  };
-  const Case cases[] = {
-      {std::nullopt, "/dev/lp0"},
-      {"", "/dev/lp0"},
-      {"/dev/usb/lp0", "/dev/usb/lp0"},
-      {"report.txt", "report.txt"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.setting.value_or("(unset)"));
-    if (c.setting)
-      ::setenv("QUORVEL_PRINTER", c.setting->c_str(), 1);
-    else
-      ::unsetenv("QUORVEL_PRINTER");
-    EXPECT_EQ(PrinterPath(), c.path);
-  }
-  if (before)
-    ::setenv("QUORVEL_PRINTER", before->c_str(), 1);
-  else
-    ::unsetenv("QUORVEL_PRINTER");
-}
 
 TEST_F(DevicePrinterPortTest, ReportsAppendToAFileAfterWhatItAlreadyHeld) {
   const std::string earlier = "kept from before\r\n";
@@ -200,6 +145,44 @@ TEST_F(DevicePrinterPortTest, ReportsAppendToAFileAfterWhatItAlreadyHeld) {
   }
   const std::string report = ReportBytes();
   EXPECT_EQ(Contents(Path("printer.txt")), earlier + report + report);
+}
+
+TEST_F(DevicePrinterPortTest, AFileRemovedRenamedOrReplacedAfterAReportIsOpenedAgainAtItsPath) {
+  const std::string report = ReportBytes();
+  const std::string path = Path("printer.txt");
+  struct Case {
+    std::string what;
+    std::function<void()> change;
+    std::string earlier;  // what the path holds before the second report
+  };
+  const Case cases[] = {
+      {"removed", [&] { fs::remove(path); }, ""},
+      {"renamed", [&] { fs::rename(path, Path("printed.txt")); }, ""},
+      {"replaced",
+       [&] {
+         std::ofstream(Path("new.txt"), std::ios::binary) << "new\r\n";
+         fs::rename(Path("new.txt"), path);
+       },
+       "new\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(path);
+    fs::remove(Path("printed.txt"));
+    DevicePrinterPort port(path);
+    PrinterChannel channel(port);
+    PrintReportOn(channel);
+    c.change();
+    PrintReportOn(channel);
+    EXPECT_EQ(Contents(path), c.earlier + report);
+  }
+  // Left alone, the file keeps every report, one after another.
+  fs::remove(path);
+  DevicePrinterPort port(path);
+  PrinterChannel channel(port);
+  PrintReportOn(channel);
+  PrintReportOn(channel);
+  EXPECT_EQ(Contents(path), report + report);
 }
 
 TEST_F(DevicePrinterPortTest, AMissingFileIsCreatedWithTheUsualModeAndTakesEveryByteUnchanged) {

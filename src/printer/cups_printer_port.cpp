@@ -1,0 +1,238 @@
+#include "printer/cups_printer_port.h"
+
+#include <cups/cups.h>
+
+#include <cctype>
+#include <chrono>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "printer/ipp_connection.h"
+
+namespace quorvel {
+
+namespace {
+
+constexpr const char* kJobName = "Quorvel Results";
+constexpr const char* kFormat = "text/plain";
+// Cancelling a job after a failure is worth a short wait, not another whole timeout.
+constexpr std::chrono::milliseconds kCancelTime{2000};
+
+// The program owns the terminal: asking for a password there would scramble the screen.
+const char* NoPassword(const char*, http_t*, const char*, const char*, void*) {
+  return nullptr;
+}
+
+// The printer a job goes to, once the destination is known.
+struct Target {
+  IppServer server;
+  std::string printerUri;
+  std::string resource;
+};
+
+// One report on its way: find the printer, make sure it takes jobs, create the job and send
+// the report into it.
+class Submission {
+ public:
+  Submission(std::string label, std::chrono::milliseconds timeout,
+             const std::function<void()>& whileWaiting)
+      : connection_(std::move(label), timeout, whileWaiting) {}
+  ~Submission() { cupsFreeDests(destCount_, dests_); }
+  Submission(const Submission&) = delete;
+  Submission& operator=(const Submission&) = delete;
+
+  void Print(const PrinterChoice& choice, const std::string& report);
+
+ private:
+  Target FromAddress(const std::string& address);
+  Target FromScheduler(const PrinterChoice& choice);
+  IppMessage Request(ipp_op_t operation) const;
+  // Sends the request and returns the answer, a fault when it refuses.
+  IppMessage Ask(IppMessage request, const std::string& document = {});
+  void CheckPrinterState();
+  int CreateJob();
+  void SendDocument(int jobId, const std::string& report);
+  void CancelJob(int jobId) noexcept;
+
+  IppConnection connection_;
+  Target target_;
+  cups_dest_t* dests_ = nullptr;  // the scheduler's destinations, with their options
+  int destCount_ = 0;
+  cups_dest_t* chosen_ = nullptr;  // one of them
+};
+
+// A printer by its address: no scheduler of ours is asked.
+Target Submission::FromAddress(const std::string& address) {
+  char scheme[32], user[256], host[256], resource[1024];
+  int port = 0;
+  if (httpSeparateURI(HTTP_URI_CODING_ALL, address.c_str(), scheme, sizeof scheme, user,
+                      sizeof user, host, sizeof host, &port, resource,
+                      sizeof resource) < HTTP_URI_STATUS_OK)
+    connection_.Fail("not a printer address");
+  std::string kind(scheme);
+  for (char& c : kind)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  Target target;
+  target.server.host = host;
+  target.server.port = port;
+  target.server.encryption =
+      kind == "ipps" || kind == "https" ? HTTP_ENCRYPTION_ALWAYS : HTTP_ENCRYPTION_IF_REQUESTED;
+  target.server.noAnswer =
+      "no printer answering at " + std::string(host) + ":" + std::to_string(port);
+  target.printerUri = address;
+  target.resource = resource;
+  connection_.SetNotFound("no such printer at the address");
+  connection_.Connect(target.server);
+  return target;
+}
+
+// A destination of the printing system, chosen as lp chooses it: by name, or the default from
+// LPDEST, PRINTER, the lpoptions files or the scheduler. The destination's own options (an
+// instance's among them) go with the job, as lp sends them.
+Target Submission::FromScheduler(const PrinterChoice& choice) {
+  Target target;
+  target.server.host = cupsServer();
+  target.server.port = ippPort();
+  target.server.encryption = cupsEncryption();
+  const bool localSocket = target.server.host.starts_with("/");
+  target.server.noAnswer = "no scheduler answering at " + target.server.host +
+                           (localSocket ? "" : ":" + std::to_string(target.server.port));
+  connection_.Connect(target.server);
+  // The scheduler must be seen to answer before libcups asks it in its own way.
+  connection_.Exchange(ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/");
+  destCount_ = cupsGetDests2(connection_.http(), &dests_);
+  connection_.AfterWait();
+  const ipp_status_t status = cupsLastError();
+  if (destCount_ == 0 && status >= IPP_STATUS_REDIRECTION_OTHER_SITE &&
+      status != IPP_STATUS_ERROR_NOT_FOUND)
+    connection_.Fail("connection broken");
+
+  std::string name, instance;
+  if (choice.kind == PrinterChoice::Kind::kDestination) {
+    const std::size_t slash = choice.value.find('/');
+    name = choice.value.substr(0, slash);
+    if (slash != std::string::npos)
+      instance = choice.value.substr(slash + 1);
+  }
+  chosen_ = cupsGetDest(name.empty() ? nullptr : name.c_str(),
+                        instance.empty() ? nullptr : instance.c_str(), destCount_, dests_);
+  if (chosen_ == nullptr)
+    connection_.Fail(name.empty() ? "no default destination" : "no such destination");
+  std::string label = chosen_->name;
+  if (chosen_->instance != nullptr)
+    label += std::string("/") + chosen_->instance;
+  connection_.SetLabel(label);
+
+  char uri[1024];
+  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
+                   "/printers/%s", chosen_->name);
+  target.printerUri = uri;
+  target.resource = std::string("/printers/") + chosen_->name;
+  return target;
+}
+
+// A request with the attributes every request here carries.
+IppMessage Submission::Request(ipp_op_t operation) const {
+  IppMessage request(ippNewRequest(operation));
+  ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+               target_.printerUri.c_str());
+  ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+               cupsUser());
+  return request;
+}
+
+IppMessage Submission::Ask(IppMessage request, const std::string& document) {
+  IppMessage answer = connection_.Exchange(request.release(), target_.resource, document);
+  if (ippGetStatusCode(answer.get()) >= IPP_STATUS_REDIRECTION_OTHER_SITE)
+    connection_.FailStatus(answer.get());
+  return answer;
+}
+
+// Asks the printer whether it is there and takes jobs.
+void Submission::CheckPrinterState() {
+  static const char* const kWanted[] = {"printer-state", "printer-is-accepting-jobs"};
+  IppMessage request = Request(IPP_OP_GET_PRINTER_ATTRIBUTES);
+  ippAddStrings(request.get(), IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2,
+                nullptr, kWanted);
+  const IppMessage answer = Ask(std::move(request));
+  ipp_attribute_t* state = ippFindAttribute(answer.get(), "printer-state", IPP_TAG_ENUM);
+  if (state != nullptr && ippGetInteger(state, 0) == IPP_PSTATE_STOPPED)
+    connection_.Fail("stopped");
+  ipp_attribute_t* accepting =
+      ippFindAttribute(answer.get(), "printer-is-accepting-jobs", IPP_TAG_BOOLEAN);
+  if (accepting != nullptr && !ippGetBoolean(accepting, 0))
+    connection_.Fail("not accepting jobs");
+}
+
+// Creates the job and returns its number.
+int Submission::CreateJob() {
+  IppMessage request = Request(IPP_OP_CREATE_JOB);
+  ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, kJobName);
+  if (chosen_ != nullptr) {
+    cupsEncodeOptions2(request.get(), chosen_->num_options, chosen_->options, IPP_TAG_OPERATION);
+    cupsEncodeOptions2(request.get(), chosen_->num_options, chosen_->options, IPP_TAG_JOB);
+  }
+  const IppMessage answer = Ask(std::move(request));
+  ipp_attribute_t* id = ippFindAttribute(answer.get(), "job-id", IPP_TAG_INTEGER);
+  if (id == nullptr)
+    connection_.Fail("no job number in the answer");
+  return ippGetInteger(id, 0);
+}
+
+// Sends the report as the job's one and last document.
+void Submission::SendDocument(int jobId, const std::string& report) {
+  IppMessage request = Request(IPP_OP_SEND_DOCUMENT);
+  ippAddInteger(request.get(), IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", jobId);
+  ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "document-name", nullptr, kJobName);
+  ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr,
+               kFormat);
+  ippAddBoolean(request.get(), IPP_TAG_OPERATION, "last-document", 1);
+  Ask(std::move(request), report);
+}
+
+// Takes back a job whose document did not arrive, so that the queue never prints half a
+// report. Signals wait until afterwards; whatever goes wrong here changes nothing.
+void Submission::CancelJob(int jobId) noexcept {
+  connection_.Quieten(kCancelTime);
+  try {
+    IppMessage request = Request(IPP_OP_CANCEL_JOB);
+    ippAddInteger(request.get(), IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", jobId);
+    connection_.Exchange(request.release(), target_.resource);
+  } catch (...) {
+    // The job stays as it is; the fault that led here is the one to report.
+  }
+}
+
+// A job created and not filled is cancelled, whatever stopped it.
+void Submission::Print(const PrinterChoice& choice, const std::string& report) {
+  target_ = choice.kind == PrinterChoice::Kind::kAddress ? FromAddress(choice.value)
+                                                         : FromScheduler(choice);
+  CheckPrinterState();
+  const int jobId = CreateJob();
+  try {
+    SendDocument(jobId, report);
+  } catch (...) {
+    CancelJob(jobId);
+    throw;
+  }
+}
+
+}  // namespace
+
+// Keeps the choice; nothing is looked up until the first report is whole.
+CupsPrinterPort::CupsPrinterPort(PrinterChoice choice, std::chrono::milliseconds timeout,
+                                 std::function<void()> whileWaiting)
+    : choice_(std::move(choice)), timeout_(timeout), whileWaiting_(std::move(whileWaiting)) {
+  cupsSetPasswordCB2(NoPassword, nullptr);
+}
+
+// The gathered bytes go as one job, or not at all; either way the next report starts afresh.
+void CupsPrinterPort::EndReport() {
+  const std::string report = std::exchange(report_, {});
+  std::string label =
+      choice_.kind == PrinterChoice::Kind::kDefault ? std::string("(default)") : choice_.value;
+  Submission(std::move(label), timeout_, whileWaiting_).Print(choice_, report);
+}
+
+}  // namespace quorvel

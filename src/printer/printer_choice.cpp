@@ -1,0 +1,76 @@
+#include "printer/printer_choice.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+#include <string_view>
+
+#include "printer/cups_printer_port.h"
+#include "printer/device_printer_port.h"
+
+namespace quorvel {
+
+namespace {
+
+// True when the setting begins with one of the schemes an IPP printer answers on, in any case.
+bool HasIppScheme(std::string_view setting) {
+  for (std::string_view scheme : {"ipp://", "ipps://", "http://", "https://"}) {
+    if (setting.size() >= scheme.size() &&
+        std::equal(scheme.begin(), scheme.end(), setting.begin(),
+                   [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); }))
+      return true;
+  }
+  return false;
+}
+
+// True for queue/instance: one slash with a name on either side. Queue names hold no slash, so
+// anything else with one is a path.
+bool IsQueueInstance(std::string_view setting) {
+  const std::size_t slash = setting.find('/');
+  return slash != 0 && slash + 1 < setting.size() &&
+         setting.find('/', slash + 1) == std::string_view::npos;
+}
+
+}  // namespace
+
+// A path must begin with / or . to be told from queue/instance; without a slash it is a queue.
+PrinterChoice ChoiceOf(const std::string& setting) {
+  using Kind = PrinterChoice::Kind;
+  if (HasIppScheme(setting))
+    return {Kind::kAddress, setting};
+  if (setting.find('/') == std::string::npos)
+    return {Kind::kDestination, setting};
+  if (setting.front() != '.' && IsQueueInstance(setting))
+    return {Kind::kDestination, setting};
+  return {Kind::kPath, setting};
+}
+
+// The command line first, then the environment, then what is there.
+PrinterChoice ChoosePrinter(const std::optional<std::string>& commandLine, const char* environment,
+                            bool firstParallelPortPresent) {
+  if (commandLine && !commandLine->empty())
+    return ChoiceOf(*commandLine);
+  if (environment != nullptr && *environment != '\0')
+    return ChoiceOf(environment);
+  if (firstParallelPortPresent)
+    return {PrinterChoice::Kind::kPath, kFirstParallelPort};
+  return {};
+}
+
+// stat follows links, as /dev/lp0 may be one.
+bool IsCharacterDevice(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISCHR(info.st_mode);
+}
+
+// A path goes to the device port; everything else to the printing system.
+std::unique_ptr<PrinterPort> MakePrinterPort(const PrinterChoice& choice,
+                                             std::chrono::milliseconds timeout,
+                                             std::function<void()> whileWaiting) {
+  if (choice.kind == PrinterChoice::Kind::kPath)
+    return std::make_unique<DevicePrinterPort>(choice.value, timeout, std::move(whileWaiting));
+  return std::make_unique<CupsPrinterPort>(choice, timeout, std::move(whileWaiting));
+}
+
+}  // namespace quorvel

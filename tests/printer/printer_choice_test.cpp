@@ -1,0 +1,81 @@
+#include "printer/printer_choice.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "printer/cups_printer_port.h"
+#include "printer/device_printer_port.h"
+
+namespace quorvel {
+namespace {
+
+using Kind = PrinterChoice::Kind;
+
+TEST(PrinterChoiceTest, ASettingIsAnAddressByItsSchemeAPathByItsSlashesElseADestination) {
+  struct Case {
+    std::string setting;
+    Kind kind;
+  };
+  const Case cases[] = {
+      {"ipp://printer.local/ipp/print", Kind::kAddress},
+      {"IPPS://printer.local:631/ipp/print", Kind::kAddress},
+      {"http://10.0.0.5:631/printers/office", Kind::kAddress},
+      {"https://10.0.0.5/printers/office", Kind::kAddress},
+      {"office", Kind::kDestination},
+      {"report.txt", Kind::kDestination},
+      {"office/duplex", Kind::kDestination},
+      {"/dev/usb/lp0", Kind::kPath},
+      {"/home/user/reports.prn", Kind::kPath},
+      {"./report.txt", Kind::kPath},
+      {"../reports/report.txt", Kind::kPath},
+      {"reports/2024/report.txt", Kind::kPath},
+      {"office/", Kind::kPath},
+      {"socket://10.0.0.5:9100", Kind::kPath},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setting);
+    EXPECT_EQ(ChoiceOf(c.setting), (PrinterChoice{c.kind, c.setting}));
+  }
+}
+
+TEST(PrinterChoiceTest, TheCommandLineComesFirstThenTheEnvironmentThenWhatIsThere) {
+  struct Case {
+    std::optional<std::string> commandLine;
+    const char* environment;
+    bool parallelPort;
+    PrinterChoice choice;
+  };
+  const Case cases[] = {
+      {"office", "/dev/usb/lp0", true, {Kind::kDestination, "office"}},
+      {"/tmp/report.prn", "office", false, {Kind::kPath, "/tmp/report.prn"}},
+      {std::nullopt, "office", true, {Kind::kDestination, "office"}},
+      {std::nullopt, "/dev/usb/lp0", false, {Kind::kPath, "/dev/usb/lp0"}},
+      {std::nullopt, "", true, {Kind::kPath, "/dev/lp0"}},
+      {std::nullopt, nullptr, true, {Kind::kPath, "/dev/lp0"}},
+      {std::nullopt, nullptr, false, {Kind::kDefault, ""}},
+      {std::nullopt, "", false, {Kind::kDefault, ""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.commandLine.value_or("(none)") + " | " +
+                 (c.environment ? c.environment : "(unset)") +
+                 (c.parallelPort ? " | lp0" : " | no lp0"));
+    EXPECT_EQ(ChoosePrinter(c.commandLine, c.environment, c.parallelPort), c.choice);
+  }
+}
+
+TEST(PrinterChoiceTest, APathGoesToTheDevicePortAndEverythingElseToThePrintingSystem) {
+  const auto port = [](PrinterChoice choice) {
+    return MakePrinterPort(choice, kPrinterTimeout, {});
+  };
+  EXPECT_NE(dynamic_cast<DevicePrinterPort*>(port({Kind::kPath, "/dev/lp0"}).get()), nullptr);
+  for (Kind kind : {Kind::kDestination, Kind::kAddress, Kind::kDefault})
+    EXPECT_NE(dynamic_cast<CupsPrinterPort*>(port({kind, "office"}).get()), nullptr);
+  EXPECT_TRUE(IsCharacterDevice("/dev/null"));
+  EXPECT_FALSE(IsCharacterDevice("/"));
+  EXPECT_FALSE(IsCharacterDevice("/dev/quorvel-no-such-device"));
+}
+
+}  // namespace
+}  // namespace quorvel
