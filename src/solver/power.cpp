@@ -39,6 +39,9 @@ Extended Power(Extended x, Extended y) {
   if (y == 0) {
     return 1;
   }
+  if (y == 2) {
+    return x * x;  // what repeated squaring gives, without its loop: the solver's every square
+  }
   if (x == 0) {
     if (y > 0) {
       return 0;  // +0 even for a negative zero base
@@ -59,8 +62,7 @@ Extended Power(Extended x, Extended y) {
   } else {
     result = std::exp2(y * std::log2(magnitude));
   }
-  const bool odd = integral && std::fmod(y, 2) != 0;
-  return x < 0 && odd ? -result : result;
+  return x < 0 && std::fmod(y, 2) != 0 ? -result : result;
 }
 
 }  // namespace quorvel
