@@ -3,24 +3,27 @@
 namespace quorvel {
 
 // One pass over the characters; the rules are those the entry field applies key by key.
-bool IsPlainNumber(std::string_view text) {
+PlainDigits ReadPlainDigits(std::string_view text) {
+  PlainDigits number;
   if (text.empty() || text.size() > kEntryLength)
-    return false;
-  bool seenPoint = false;
-  bool seenDigit = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c >= '0' && c <= '9') {
-      seenDigit = true;
-    } else if (c == '.') {
-      if (seenPoint)
-        return false;
-      seenPoint = true;
-    } else if (c != '-' || i != 0) {
-      return false;
+    return number;
+  number.negative = text[0] == '-';
+  int digitCount = 0;
+  int pointAt = -1;  // digits before the point
+  for (std::size_t i = number.negative ? 1 : 0; i < text.size(); ++i) {
+    const auto digit = static_cast<unsigned>(text[i] - '0');
+    if (digit < 10) {
+      number.digits = number.digits * 10 + digit;
+      ++digitCount;
+    } else if (text[i] == '.' && pointAt < 0) {
+      pointAt = digitCount;
+    } else {
+      return number;
     }
   }
-  return seenDigit;
+  number.plain = digitCount > 0;
+  number.places = pointAt < 0 ? 0 : digitCount - pointAt;
+  return number;
 }
 
 }  // namespace quorvel
