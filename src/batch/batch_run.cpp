@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -17,6 +18,7 @@
 #include "batch/progress_line.h"
 #include "batch/result_field.h"
 #include "batch/row_reader.h"
+#include "numeric/plain_number.h"
 #include "solver/circle.h"
 
 namespace quorvel {
@@ -27,6 +29,8 @@ using Clock = std::chrono::steady_clock;
 
 // A longer line is reported and passed over rather than held.
 constexpr std::size_t kLongestLine = 1024 * 1024;
+// The six numbers, the three results, their commas and the line end.
+constexpr std::size_t kLongestRow = 6 * kEntryLength + 3 * kLongestResultField + 9;
 // The clock is read once every this many lines, for the progress line.
 constexpr std::uint64_t kLinesPerClockReading = 256;
 
@@ -96,6 +100,7 @@ class BatchRun {
   bool ReadLines(int fd, const std::string& name) {
     LineReader lines(fd, kLongestLine);
     RowReader rows;
+    Row row;
     const std::uint64_t size = ProgressSize(fd);
     std::uint64_t lineNumber = 0;
     std::string_view line;
@@ -110,8 +115,10 @@ class BatchRun {
       ++lineNumber;
       if (status == LineReader::Status::kTooLong)
         LineFailed(name, lineNumber, "line longer than 1 MiB");
-      else
-        Solve(rows.Read(line), name, lineNumber);
+      else {
+        rows.Read(line, row);
+        Solve(row, name, lineNumber);
+      }
       // Someone reading at a terminal sees each circle as its line is read.
       if (outputToTerminal_)
         output_.Flush();
@@ -132,25 +139,30 @@ class BatchRun {
       return;
     }
     const TriangleTexts& texts = row.texts;
-    const Triangle points = {Point{PlainValue(texts[0]), PlainValue(texts[1])},
-                             Point{PlainValue(texts[2]), PlainValue(texts[3])},
-                             Point{PlainValue(texts[4]), PlainValue(texts[5])}};
+    std::array<double, 6> v{};
+    for (std::size_t i = 0; i < v.size(); ++i)
+      v[i] = PlainValue(texts[i], row.digits[i]);
+    const Triangle points = {Point{v[0], v[1]}, Point{v[2], v[3]}, Point{v[4], v[5]}};
     const CircleSolution solution = SolveCircle(points);
+    char* out = output_.Reserve(kLongestRow);
     for (std::string_view text : texts) {
-      output_.Append(text);
-      output_.Append(',');
+      out = std::copy(text.begin(), text.end(), out);
+      *out++ = ',';
     }
     if (solution.outcome == CircleOutcome::kCircle) {
-      output_.Append(ResultField(solution.centerA, options_.places));
-      output_.Append(',');
-      output_.Append(ResultField(solution.centerB, options_.places));
-      output_.Append(',');
-      output_.Append(ResultField(solution.radius, options_.places));
-      output_.Append('\n');
+      out = WriteResultField(solution.centerA, options_.places, out);
+      *out++ = ',';
+      out = WriteResultField(solution.centerB, options_.places, out);
+      *out++ = ',';
+      out = WriteResultField(solution.radius, options_.places, out);
     } else {
-      output_.Append(",,\n");
-      LineFailed(name, lineNumber, "points may all be on same line");
+      *out++ = ',';
+      *out++ = ',';
     }
+    *out++ = '\n';
+    output_.Commit(out);
+    if (solution.outcome != CircleOutcome::kCircle)
+      LineFailed(name, lineNumber, "points may all be on same line");
   }
 
   // The size of a regular file, for the part of it done; 0 when no progress is to be shown.

@@ -9,9 +9,8 @@ namespace quorvel {
 
 namespace {
 
-// Up to this many significant digits the digits form an integer below 2^53, which a double
-// holds exactly.
-constexpr int kExactDigits = 15;
+// Every integer up to this is exactly a double.
+constexpr std::uint64_t kLargestExactInteger = std::uint64_t{1} << 53;
 
 // 10^0 to 10^17, each exactly a double (every power up to 10^22 is).
 constexpr std::array<double, 18> kPowersOfTen = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,
@@ -22,33 +21,15 @@ constexpr std::array<double, 18> kPowersOfTen = {1e0,  1e1,  1e2,  1e3,  1e4,  1
 
 // An integer and a power of ten that are both exact doubles give, by one correctly rounded
 // division, the double nearest the decimal value: the one ParseNumber finds by its longer way.
-// Longer digit strings take that way too.
-double PlainValue(std::string_view plainNumber) {
-  std::uint64_t digits = 0;  // at most 18 of them: below 2^63
-  int significant = 0;
-  int places = 0;
-  bool seenPoint = false;
-  bool negative = false;
-  for (char c : plainNumber) {
-    if (c == '-') {
-      negative = true;
-    } else if (c == '.') {
-      seenPoint = true;
-    } else {
-      if (significant > 0 || c != '0')
-        ++significant;
-      digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
-      if (seenPoint)
-        ++places;
-    }
-  }
-  if (digits == 0)
+// More digits than a double holds take that way too.
+double PlainValue(std::string_view plainNumber, const PlainDigits& digits) {
+  if (digits.digits == 0)
     return 0.0;  // "-0" too: a number without a non-zero digit is +0
-  if (significant > kExactDigits)
+  if (digits.digits > kLargestExactInteger)
     return ParseNumber(plainNumber);
   const double magnitude =
-      static_cast<double>(digits) / kPowersOfTen[static_cast<std::size_t>(places)];
-  return negative ? -magnitude : magnitude;
+      static_cast<double>(digits.digits) / kPowersOfTen[static_cast<std::size_t>(digits.places)];
+  return digits.negative ? -magnitude : magnitude;
 }
 
 }  // namespace quorvel

@@ -1,10 +1,10 @@
 #include "batch/result_field.h"
 
-#include <array>
 #include <charconv>
-#include <cmath>
-#include <cstdint>
+#include <cstring>
+#include <string>
 
+#include "numeric/extended.h"
 #include "solver/result_text.h"
 #include "solver/round_to.h"
 
@@ -13,65 +13,56 @@ namespace quorvel {
 namespace {
 
 // Results below this many units of their last place take the short way.
-constexpr double kShortWayLimit = 1e14;
-
-// 10^0 to 10^9, exact doubles: the scales of 0 to 9 places.
-constexpr std::array<double, 10> kScales = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+constexpr Extended kShortWayLimit = 1e14L;
 
 // The screen's own text, changed into a CSV field.
-std::string ScreenTextAsField(double x, std::int16_t places) {
-  std::string text = FormatRounded(x, places);
-  if (!text.empty() && text.front() == ' ')
-    text.erase(0, 1);
-  for (char& c : text) {
-    if (c == 'D')
-      c = 'E';
-  }
-  return text;
+char* WriteScreenText(double x, std::int16_t places, char* out) {
+  const std::string text = FormatRounded(x, places);
+  for (std::size_t i = text.front() == ' ' ? 1 : 0; i < text.size(); ++i)
+    *out++ = text[i] == 'D' ? 'E' : text[i];
+  return out;
 }
 
-// The decimal units x 10^-places as the screen writes a number: a minus when negative, no 0
-// before the point, no trailing zeros and no point without a digit after it.
-std::string DecimalText(bool negative, std::uint64_t units, std::int16_t places) {
-  char digits[24];
-  const char* end = std::to_chars(digits, digits + sizeof digits, units).ptr;
-  auto count = static_cast<int>(end - digits);
-  std::string text;
+// Writes units x 10^-places as the screen writes a number: a minus when negative, no 0 before
+// the point, no trailing zeros and no point without a digit after it.
+char* WriteDecimal(bool negative, std::uint64_t units, int places, char* out) {
+  char digits[20];
+  const int count =
+      static_cast<int>(std::to_chars(digits, digits + sizeof digits, units).ptr - digits);
+  const int whole = count > places ? count - places : 0;  // digits before the point
+  int last = count;                                       // past the last digit written
+  while (last > whole && digits[last - 1] == '0')
+    --last;
   if (negative)
-    text += '-';
-  if (count > places)
-    text.append(digits, static_cast<std::size_t>(count - places));
-  int last = count;
-  while (last > 0 && last > count - places && digits[last - 1] == '0')
-    --last;  // trailing zeros of the fraction
-  if (last > count - places) {
-    text += '.';
-    if (count < places)
-      text.append(static_cast<std::size_t>(places - count), '0');
-    const int first = count > places ? count - places : 0;
-    text.append(digits + first, static_cast<std::size_t>(last - first));
+    *out++ = '-';
+  std::memcpy(out, digits, static_cast<std::size_t>(whole));
+  out += whole;
+  if (last > whole) {
+    *out++ = '.';
+    for (int zeros = places - count; zeros > 0; --zeros)
+      *out++ = '0';
+    std::memcpy(out, digits + whole, static_cast<std::size_t>(last - whole));
+    out += last - whole;
   }
-  return text;
+  return out;
 }
 
 }  // namespace
 
-// The rounded value r is the double nearest to an integer number of units of 10^-places. When
-// there are fewer than 10^14 of them, r is within a hundredth of a unit of that integer, so the
-// integer is found by scaling r back, and its decimal text is exactly what the screen shows: its
-// 16 significant digits reach two or more places below the last unit and deviate from the integer
-// by far less than half a unit, so they round back to it. Larger results are left to the screen's
-// own text.
-std::string ResultField(double x, std::int16_t places) {
-  const double rounded = RoundTo(x, places);
-  if (rounded == 0)
-    return "0";
-  const double scaled = std::fabs(rounded) * kScales[static_cast<std::size_t>(places)];
-  if (!(scaled < kShortWayLimit))
-    return ScreenTextAsField(x, places);
-  // Adding the half is exact below 2^52, and the cast takes the whole part.
-  const auto units = static_cast<std::uint64_t>(scaled + 0.5);
-  return DecimalText(rounded < 0, units, places);
+// RoundTo(x, places) is the double nearest to a whole number of units of 10^-places. When there
+// are fewer than 10^14 of them, its 16 significant digits reach two or more places below the last
+// unit and deviate from the whole number by far less than half a unit, so the screen's rounding
+// of them at the places gives back exactly that number: its decimal text is the screen's. Larger
+// results are left to the screen's own text.
+char* WriteResultField(double x, std::int16_t places, char* out) {
+  const Extended units = RoundedUnits(x, places);
+  if (units == 0) {
+    *out++ = '0';  // the screen shows a negative zero as 0 too
+    return out;
+  }
+  if (!(units < kShortWayLimit))
+    return WriteScreenText(x, places, out);
+  return WriteDecimal(x < 0, static_cast<std::uint64_t>(units), places, out);
 }
 
 }  // namespace quorvel

@@ -1,5 +1,6 @@
 #include "batch/row_reader.h"
 
+#include <array>
 #include <cstddef>
 
 #include "numeric/plain_number.h"
@@ -12,22 +13,33 @@ constexpr std::size_t kNumbersNeeded = 6;
 // A text quoted in a message is cut after this many characters.
 constexpr std::size_t kLongestQuote = 40;
 
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t';
+// What a character is to the splitter.
+enum CharClass : unsigned char { kFieldChar, kBlank, kMark };
+
+// A table, not comparisons: the splitter looks at every character of every line.
+constexpr std::array<CharClass, 256> kClasses = [] {
+  std::array<CharClass, 256> classes{};
+  classes[' '] = classes['\t'] = kBlank;
+  classes[','] = classes[';'] = kMark;  // stands for itself: two in a row leave an empty field
+  return classes;
+}();
+
+CharClass ClassOf(char c) {
+  return kClasses[static_cast<unsigned char>(c)];
 }
 
-// A separator that stands for itself, so that two in a row leave an empty field between them.
-bool IsMark(char c) {
-  return c == ',' || c == ';';
+bool IsBlank(char c) {
+  return ClassOf(c) == kBlank;
 }
 
 // Cuts a line into its fields, one at a time. A separator is a run of blanks with at most one
 // comma or semicolon in it.
 class FieldSplitter {
  public:
-  explicit FieldSplitter(std::string_view line) : line_(line) {
-    while (!line_.empty() && IsBlank(line_.back()))
-      line_.remove_suffix(1);
+  explicit FieldSplitter(std::string_view line)
+      : next_(line.data()), end_(line.data() + line.size()) {
+    while (end_ > next_ && IsBlank(end_[-1]))
+      --end_;
     SkipBlanks();
   }
 
@@ -35,15 +47,15 @@ class FieldSplitter {
   bool Next(std::string_view& field) {
     if (done_)
       return false;
-    const std::size_t start = position_;
-    while (position_ < line_.size() && !IsBlank(line_[position_]) && !IsMark(line_[position_]))
-      ++position_;
-    field = line_.substr(start, position_ - start);
+    const char* start = next_;
+    while (next_ < end_ && ClassOf(*next_) == kFieldChar)
+      ++next_;
+    field = std::string_view(start, static_cast<std::size_t>(next_ - start));
     SkipBlanks();
-    if (position_ == line_.size()) {
+    if (next_ == end_) {
       done_ = true;
-    } else if (IsMark(line_[position_])) {
-      ++position_;
+    } else if (ClassOf(*next_) == kMark) {
+      ++next_;
       SkipBlanks();
     }
     return true;
@@ -51,12 +63,12 @@ class FieldSplitter {
 
  private:
   void SkipBlanks() {
-    while (position_ < line_.size() && IsBlank(line_[position_]))
-      ++position_;
+    while (next_ < end_ && IsBlank(*next_))
+      ++next_;
   }
 
-  std::string_view line_;
-  std::size_t position_ = 0;
+  const char* next_;
+  const char* end_;
   bool done_ = false;
 };
 
@@ -115,24 +127,23 @@ std::string FieldError(std::size_t index, std::string_view text) {
   return field + ": " + Quoted(text) + " is not a plain number";
 }
 
-Row ErrorRow(std::string error) {
-  Row row;
+// Makes the row an error row saying what is wrong.
+void SetError(Row& row, std::string error) {
   row.kind = Row::Kind::kError;
   row.error = std::move(error);
-  return row;
 }
 
 }  // namespace
 
 // The count comes first: a line with the wrong number of fields is not looked at further.
-Row RowReader::Read(std::string_view line) {
-  Row row;
+void RowReader::Read(std::string_view line, Row& row) {
+  row.kind = Row::Kind::kSkipped;
   if (IsBlankOrComment(line))
-    return row;
+    return;
   if (!headerPassed_) {
     headerPassed_ = true;
     if (HasNoNumber(line))
-      return row;
+      return;
   }
   FieldSplitter fields(line);
   std::size_t count = 0;
@@ -141,14 +152,14 @@ Row RowReader::Read(std::string_view line) {
       row.texts[count] = field;
   }
   if (count != kNumbersNeeded)
-    return ErrorRow(std::to_string(count) + (count == 1 ? " number, " : " numbers, ") +
-                    std::to_string(kNumbersNeeded) + " needed");
+    return SetError(row, std::to_string(count) + (count == 1 ? " number, " : " numbers, ") +
+                             std::to_string(kNumbersNeeded) + " needed");
   for (std::size_t i = 0; i < kNumbersNeeded; ++i) {
-    if (!IsPlainNumber(row.texts[i]))
-      return ErrorRow(FieldError(i, row.texts[i]));
+    row.digits[i] = ReadPlainDigits(row.texts[i]);
+    if (!row.digits[i].plain)
+      return SetError(row, FieldError(i, row.texts[i]));
   }
   row.kind = Row::Kind::kTriangle;
-  return row;
 }
 
 }  // namespace quorvel

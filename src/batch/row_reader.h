@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "numeric/plain_number.h"
+
 namespace quorvel {
 
 // The six texts of a triangle in field order: first and second coordinate of point 1, then of
@@ -19,6 +21,7 @@ struct Row {
   };
   Kind kind = Kind::kSkipped;
   TriangleTexts texts;
+  std::array<PlainDigits, 6> digits;  // of each text
   std::string error;
 };
 
@@ -28,8 +31,9 @@ struct Row {
 // header.
 class RowReader {
  public:
-  // The line, without its line end; the texts point into it.
-  Row Read(std::string_view line);
+  // Reads the line, without its line end, into the row; the texts point into the line. The row
+  // is the caller's, to be used again for every line.
+  void Read(std::string_view line, Row& row);
 
  private:
   bool headerPassed_ = false;  // a line with content has been read

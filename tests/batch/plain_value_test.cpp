@@ -39,14 +39,14 @@ TEST(PlainValue, IsTheValueParseNumberGivesBitForBit) {
   for (const char* text : {"-0", "-.000", "0", "007.50", "12.", "-.5", "123456789012345678",
                            "999999999999999.9", "9007199254740993", ".00000000000000001"}) {
     SCOPED_TRACE(text);
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(PlainValue(text)),
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(PlainValue(text, ReadPlainDigits(text))),
               std::bit_cast<std::uint64_t>(ParseNumber(text)));
   }
   for (int i = 0; i < 1'000'000; ++i) {
     const std::string text = RandomPlainNumber(random);
     if (!IsPlainNumber(text))
       continue;
-    ASSERT_EQ(std::bit_cast<std::uint64_t>(PlainValue(text)),
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(PlainValue(text, ReadPlainDigits(text))),
               std::bit_cast<std::uint64_t>(ParseNumber(text)))
         << text;
   }

@@ -12,6 +12,12 @@
 namespace quorvel {
 namespace {
 
+// The field as a string.
+std::string ResultField(double x, std::int16_t places) {
+  char field[kLongestResultField];
+  return std::string(field, WriteResultField(x, places, field));
+}
+
 // The results screen's text made a CSV field the plain way, for comparison.
 std::string ScreenField(double x, std::int16_t places) {
   std::string text = FormatRounded(x, places);
@@ -24,7 +30,7 @@ std::string ScreenField(double x, std::int16_t places) {
   return text;
 }
 
-TEST(ResultField, IsTheScreensTextWithoutItsBlankAndWithE) {
+TEST(WriteResultField, IsTheScreensTextWithoutItsBlankAndWithE) {
   struct Case {
     double x;
     std::int16_t places;
@@ -52,7 +58,7 @@ TEST(ResultField, IsTheScreensTextWithoutItsBlankAndWithE) {
 
 // The short way must give the screen's digits wherever it is taken: values of every size, ties
 // and near-ties at the last place, and values on either side of where the short way ends.
-TEST(ResultField, AgreesWithTheScreenDigitForDigitAtEveryPlace) {
+TEST(WriteResultField, AgreesWithTheScreenDigitForDigitAtEveryPlace) {
   std::mt19937_64 random(20261224);
   std::uniform_real_distribution<double> exponent(-12, 19);
   std::uniform_real_distribution<double> unit(0, 1);
