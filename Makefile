@@ -27,6 +27,7 @@ install: build
 bench: build
 	@cmake --build --preset default -j $(JOBS) --target benchmarks
 	@./build/bench/quorvel_terminal_bench
+	@./build/bench/quorvel_batch_bench
 
 clean:
 	rm -rf build build-asan
