@@ -13,6 +13,7 @@ packages=(
   libgmock-dev
   libbenchmark-dev   # Google Benchmark
   libvterm-dev       # terminal emulator the end-to-end tests read the screen through
+  mawk               # the batch benchmark's yardstick
 )
 
 missing=()

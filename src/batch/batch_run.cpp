@@ -179,8 +179,11 @@ class BatchRun {
 
   void ReportProgressEnd() { WriteAll(streams_.errors, progress_.Clear()); }
 
-  // One message on the error stream, with the progress line out of its way.
+  // One message on the error stream, with the progress line out of its way and, at a terminal,
+  // after the rows before it.
   void Report(const std::string& message) {
+    if (outputToTerminal_)
+      output_.Flush();
     WriteAll(streams_.errors, progress_.Clear() + "quorvel: " + message + "\n");
   }
 
