@@ -28,6 +28,7 @@ bench: build
 	@cmake --build --preset default -j $(JOBS) --target benchmarks
 	@./build/bench/quorvel_solver_bench
 	@./build/bench/quorvel_terminal_bench
+	@./build/bench/quorvel_batch_bench
 
 clean:
 	rm -rf build build-asan

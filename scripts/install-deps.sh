@@ -22,6 +22,7 @@ packages=(
   libcups2-dev       # libcups: printing to CUPS queues and IPP printers; cups-config
   cups-daemon        # cupsd, for the printing tests' own private scheduler
   cups-client        # lpadmin, lpoptions, cupsreject, cupsdisable for those tests
+  mawk               # the batch benchmark's yardstick
 )
 
 missing=()

@@ -56,6 +56,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
 // Says what the manual page says, in short.
 std::string HelpText() {
   return R"(Usage: quorvel [--printer=DEST | -P DEST]
+       quorvel --batch [--places=P] [--xy] [FILE...]
        quorvel --help | --version
 
 Quorvel finds the circle through three points. Type the coordinates of the three
@@ -97,6 +98,21 @@ Environment:
   QUORVEL_PRINTER  the printer, as above
   ESCDELAY         milliseconds a lone Esc waits for the rest of a key's
                    sequence before it counts as Esc (50 when not set)
+
+Batch mode:
+  quorvel --batch reads FILEs in turn, or standard input when there is none or
+  for -, and writes CSV to standard output; it needs no terminal. Each input
+  line holds one triangle: six numbers in field order (N1 E1 N2 E2 N3 E3),
+  separated by commas, semicolons, tabs or blanks, each typed as in a field.
+  Blank lines, lines starting with # and a first line without a number are
+  skipped. Each output line repeats the six numbers and adds the centre and
+  the radius exactly as the results screen shows them, with E for D; the
+  three are empty for points on one line. Bad lines are reported on standard
+  error as FILE:LINE. Exit status 0 when every line gave a circle, 1 when
+  some did not, 2 for a wrong argument or a file that cannot be read, 74
+  when standard output cannot be written.
+  --places=P    round the results to P decimal places, 0 to 9 (4 if not given)
+  --xy          name the columns x1,y1,... instead of n1,e1,...
 
 Exit status:
   0       ended with Esc

@@ -18,6 +18,8 @@
 #include "console/screen.h"
 #include "console/system_clock.h"
 #include "console/terminal/terminal.h"
+#include "batch/batch_command_line.h"
+#include "batch/batch_run.h"
 #include "printer/last_fault_port.h"
 #include "printer/printer_choice.h"
 
@@ -51,6 +53,23 @@ int AnswerCommandLine(const CommandLine& commandLine) {
     return kTerminalLostStatus;
   }
   return 0;
+}
+
+// Batch mode: triangles from files or a pipe, circles as CSV on standard output; no terminal.
+int RunBatchCommand(int argc, char** argv) {
+  const BatchCommandLine commandLine = ParseBatchCommandLine(argc, argv);
+  if (commandLine.request == BatchCommandLine::Request::kUsageError) {
+    WriteAll(STDERR_FILENO, UsageErrorText(commandLine.error));
+    return kUsageStatus;
+  }
+  if (commandLine.request == BatchCommandLine::Request::kHelp)
+    return AnswerCommandLine(CommandLine{CommandLine::Request::kHelp, {}, {}});
+  try {
+    return RunBatch(commandLine.options, BatchStreams{});
+  } catch (const Fault& fault) {
+    WriteAll(STDERR_FILENO, FaultReport(fault) + "\n");
+    return kUncaughtFaultStatus;
+  }
 }
 
 // Runs the calculator on the terminal. Whatever ends the run, the terminal is handed back before
@@ -101,6 +120,8 @@ int RunOnTerminal(Terminal& terminal, const PrinterChoice& printerChoice) {
 int main(int argc, char** argv) {
   // The printer may be a FIFO whose reader has gone: that must be a fault, not the end.
   std::signal(SIGPIPE, SIG_IGN);
+  if (IsBatchCommandLine(argc, argv))
+    return RunBatchCommand(argc, argv);
   const CommandLine commandLine = ParseCommandLine(argc, argv);
   if (commandLine.request != CommandLine::Request::kRun)
     return AnswerCommandLine(commandLine);

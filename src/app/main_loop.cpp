@@ -3,13 +3,14 @@
 #include "app/entry_screen.h"
 #include "console/key_event.h"
 #include "editor/edit_field.h"
+#include "numeric/plain_number.h"
 #include "results/calculate.h"
 
 namespace quorvel {
 
 // Edits the active field and acts on the key that ended it, until Esc.
 int MainLoop(Session& session) {
-  constexpr int kMaxLen = 18;
+  constexpr int kMaxLen = static_cast<int>(kEntryLength);
   AppState& state = session.state;
   Console& console = session.console;
   int exitScan = 0;

@@ -4,6 +4,7 @@
 
 #include "console/key_event.h"
 #include "numeric/number_text.h"
+#include "numeric/plain_number.h"
 
 namespace quorvel {
 namespace {
@@ -11,11 +12,10 @@ namespace {
 constexpr char kFill = '\xFE';    // black square: a free position of the field
 constexpr char kCaret = '_';      // where the next character goes
 constexpr char kMarker = '\x04';  // diamond: the field is waiting for a key
-constexpr std::string_view kAccepted = "0123456789-.";
 
 // True when a typed character may go into the field at pos.
 bool Accepts(const std::string& ch, const std::string& text, int pos) {
-  if (ch.size() != 1 || kAccepted.find(ch[0]) == std::string_view::npos)
+  if (ch.size() != 1 || kEntryCharacters.find(ch[0]) == std::string_view::npos)
     return false;
   if (ch == "-" && pos != 1)
     return false;

@@ -35,7 +35,7 @@ Extended BinaryPower(Extended base, unsigned exponent) {
 // extended place: a square is then the correctly rounded extended x * x, 10^0 .. 10^27 are exact,
 // and a value exactly halfway at its places (0.25 at 1 place) rounds away from zero as written.
 // Every other power is 2^(y log2 |x|) in extended precision.
-Extended Power(Extended x, Extended y) {
+Extended GeneralPower(Extended x, Extended y) {
   if (y == 0) {
     return 1;
   }
@@ -47,6 +47,15 @@ Extended Power(Extended x, Extended y) {
       return 0;  // +0 even for a negative zero base
     }
     throw Fault("Power: zero to a negative power");
+  }
+  // Whole exponents up to 64, all the program uses, are told by a conversion through double
+  // (exact for them) rather than by std::trunc, whose change of the x87 rounding mode is slow.
+  if (y > 0 && y <= kLargestExactExponent) {
+    const int whole = static_cast<int>(static_cast<double>(y));
+    if (whole == y) {
+      const Extended result = BinaryPower(std::fabs(x), static_cast<unsigned>(whole));
+      return x < 0 && (whole & 1) != 0 ? -result : result;
+    }
   }
   const bool integral = y == std::trunc(y);
   if (x < 0 && !integral) {

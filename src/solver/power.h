@@ -4,7 +4,15 @@
 
 namespace quorvel {
 
-// x raised to the real power y, as an extended intermediate of the formula that uses it.
-Extended Power(Extended x, Extended y);
+// x raised to the real power y; Power calls it for every exponent but 2.
+Extended GeneralPower(Extended x, Extended y);
+
+// x raised to the real power y, as an extended intermediate of the formula that uses it. Squares,
+// by far the commonest call, are formed in place: x * x is exactly the |x| * |x| that repeated
+// squaring gives, and +0 for either zero, and an extended value passed to a function goes
+// through memory, slowly.
+inline Extended Power(Extended x, Extended y) {
+  return y == 2 ? x * x : GeneralPower(x, y);
+}
 
 }  // namespace quorvel

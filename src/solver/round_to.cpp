@@ -1,22 +1,55 @@
 #include "solver/round_to.h"
 
 #include <cmath>
+#include <cstdint>
 
-#include "numeric/extended.h"
 #include "solver/power.h"
 
 namespace quorvel {
 
-// Halves away from zero: the half is added to the magnitude and the sign put back afterwards.
-// Every step is carried in extended precision and rounded to double once, on return.
-double RoundTo(const double& x, const std::int16_t& places) {
-  const float base = 10;                             // exactly 10
-  const double half = 0.5;                           // exactly one half
-  const Extended sign = x > 0 ? 1 : x < 0 ? -1 : x;  // a zero keeps its own sign
-  const Extended scale = Power(base, places);
+namespace {
+
+// Below this a double holds every whole number.
+constexpr Extended kWholeDoubles = 9007199254740992.0L;  // 2^53
+
+// The largest integer not greater than m, for m >= 0. Through double where that holds every
+// whole number: std::floor of an extended value changes the x87 rounding mode twice, slowly.
+// Rounding m to double gives its whole part or, just below the next integer, that integer, which
+// the comparison puts right.
+Extended WholePart(Extended m) {
+  if (m < kWholeDoubles) {
+    auto whole = static_cast<std::uint64_t>(static_cast<double>(m));
+    if (static_cast<Extended>(whole) > m)
+      --whole;
+    return static_cast<Extended>(whole);
+  }
+  return std::floor(m);
+}
+
+// Power(10, places) for every places the precision dialog can set, from a table: Power forms
+// exactly these values, but an extended argument passed to it goes through memory, slowly.
+Extended PowerOfTen(const std::int16_t& places) {
+  static constexpr Extended kExact[] = {1e0L, 1e1L, 1e2L, 1e3L, 1e4L, 1e5L, 1e6L, 1e7L, 1e8L, 1e9L};
+  const float base = 10;  // exactly 10
+  return places >= 0 && places <= 9 ? kExact[places] : Power(base, places);
+}
+
+}  // namespace
+
+// The half is added to the magnitude, and the sign is put back afterwards by RoundTo. Every step
+// is carried in extended precision.
+Extended RoundedUnits(const double& x, const std::int16_t& places) {
+  const double half = 0.5;  // exactly one half
+  const Extended scale = PowerOfTen(places);
   const Extended scaled = scale * std::fabs(x) + half;
-  const Extended whole = std::floor(scaled);
-  const Extended rounded = (sign * whole) / Power(base, places);
+  return WholePart(scaled);
+}
+
+// Halves away from zero; every step is carried in extended precision and rounded to double once,
+// on return.
+double RoundTo(const double& x, const std::int16_t& places) {
+  const Extended sign = x > 0 ? 1 : x < 0 ? -1 : x;  // a zero keeps its own sign
+  const Extended rounded = (sign * RoundedUnits(x, places)) / PowerOfTen(places);
   return static_cast<double>(rounded);
 }
 

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <random>
 
 #include "numeric/number_text.h"
+#include "solver/power.h"
 
 namespace quorvel {
 namespace {
@@ -55,6 +58,34 @@ TEST(RoundTo, DependsOnTheSignOnlyForTheSign) {
     SCOPED_TRACE(x);
     ASSERT_EQ(RoundTo(-x, places), -RoundTo(x, places));
   }
+}
+
+// The rounding written out as its steps read, with the general power and std::floor: the table of
+// powers of ten and the whole part through double must change no result, halves included.
+TEST(RoundTo, GivesWhatItsStepsGiveWithThePowerFunctionAndFloor) {
+  const auto steps = [](double x, std::int16_t places) {
+    const float base = 10;
+    const Extended sign = x > 0 ? 1 : x < 0 ? -1 : x;
+    const Extended whole = std::floor(Power(base, places) * std::fabs(x) + 0.5);
+    return static_cast<double>((sign * whole) / Power(base, places));
+  };
+  std::mt19937_64 random(7);
+  std::uniform_real_distribution<double> exponent(-12, 20);
+  std::uniform_real_distribution<double> unit(0, 1);
+  for (int i = 0; i < 200'000; ++i) {
+    const auto places = static_cast<std::int16_t>(i % 10);
+    const double scale = std::pow(10.0, places);
+    const double any = std::pow(10.0, exponent(random));
+    const double half = (std::floor(unit(random) * 1e9) + 0.5) / scale;
+    for (double x : {any, -any, half, std::nextafter(half, 0.0), std::nextafter(half, 1e300)}) {
+      ASSERT_EQ(std::bit_cast<std::uint64_t>(RoundTo(x, places)),
+                std::bit_cast<std::uint64_t>(steps(x, places)))
+          << std::hexfloat << x << " at " << places;
+    }
+  }
+  // Past 2^53 the whole part is std::floor's own.
+  EXPECT_EQ(RoundTo(9007199254740992.0, 0), 9007199254740992.0);
+  EXPECT_EQ(RoundTo(1e19, 1), 1e19);
 }
 
 }  // namespace

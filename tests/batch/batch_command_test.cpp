@@ -1,0 +1,194 @@
+// The built program in batch mode, from the outside: what each kind of line gives on standard
+// output and standard error, and the exit statuses.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "batch_process.h"
+
+namespace quorvel {
+namespace {
+
+using ::testing::HasSubstr;
+
+constexpr char kHeader[] = "n1,e1,n2,e2,n3,e3,center_n,center_e,radius\n";
+
+TEST(BatchCommand, EachLineGivesItsCircleOrOneMessageNamingFileAndLine) {
+  struct Case {
+    const char* line;
+    const char* output;  // after the header; empty when the line writes nothing
+    const char* error;   // after "quorvel: FILE:1: "; empty when there is none
+  };
+  const Case cases[] = {
+      {"0,0,2,0,0,2", "0,0,2,0,0,2,1,1,1.4142", ""},
+      {"0 0 2 2 4 0", "0,0,2,2,4,0,2,0,2", ""},
+      {"3;7;3;1;5;1", "3,7,3,1,5,1,4,4,3.1623", ""},
+      {"3\t7\t3\t1\t5\t1", "3,7,3,1,5,1,4,4,3.1623", ""},
+      {"  3 ,7,  3 ;\t1   5 1  ", "3,7,3,1,5,1,4,4,3.1623", ""},
+      {"0,0,133.8694,0,0,10", "0,0,133.8694,0,0,10,66.9347,5,67.1212", ""},
+      {"007.50,-0,12.,-.5,.25,-0.75", "007.50,-0,12.,-.5,.25,-0.75,6.7009,-27.692,27.7035", ""},
+      {"-1,0,1,0,0,1", "-1,0,1,0,0,1,0,0,1", ""},
+      {"0,0,2,0,0,2.0000000000000001", "0,0,2,0,0,2.0000000000000001,1,1,1.4142", ""},
+      // Nearly on one line: a huge circle, in the exponent form with E.
+      {"0,0,100000,100000,200000,200000.0000001",
+       "0,0,100000,100000,200000,200000.0000001,-1.99998477113022E+17,1.99998477113122E+17,"
+       "2.828405587872714E+17",
+       ""},
+      {"0,0,1,1,2,2", "0,0,1,1,2,2,,,", "points may all be on same line"},
+      {"1,0,1,5,1,9", "1,0,1,5,1,9,,,", "points may all be on same line"},
+      {"1,1,1,1,4,5", "1,1,1,1,4,5,,,", "points may all be on same line"},
+      {"1,2,3,4,5", "", "5 numbers, 6 needed"},
+      {"1,2,3,4,5,6,7", "", "7 numbers, 6 needed"},
+      {"12", "", "1 number, 6 needed"},
+      {"1,2,3,4,5,6,", "", "7 numbers, 6 needed"},
+      {",1,2,3,4,5,6", "", "7 numbers, 6 needed"},
+      {"0\t\t0\t2 ;0 0,2", "0,0,2,0,0,2,1,1,1.4142", ""},
+      {"1,2,,4,5,6", "", "field 3 is empty"},
+      {"1,2, ;4,5,6", "", "field 3 is empty"},
+      {"1,2,1.5e3,4,5,6", "", "field 3: \"1.5e3\" is not a plain number"},
+      {"1,2,3,4,5,+6", "", "field 6: \"+6\" is not a plain number"},
+      {"-,2,3,4,5,6", "", "field 1: \"-\" is not a plain number"},
+      {"1,2,3,4,5,6-", "", "field 6: \"6-\" is not a plain number"},
+      {"1,2,3,4.5.6,5,6", "", "field 4: \"4.5.6\" is not a plain number"},
+      {"1,\"2\",3,4,5,6", "", "field 2: \"\\\"2\\\"\" is not a plain number"},
+      {"1,2\x1b[2J,3,4,5,6", "", "field 2: \"2\\x1B[2J\" is not a plain number"},
+      {"1234567890123456789,0,1,0,0,1", "",
+       "field 1: \"1234567890123456789\" has more than 18 characters"},
+  };
+  ScratchDirectory directory;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const std::string file = directory.Write("points.csv", std::string(c.line) + "\n");
+    const BatchProcess run = RunQuorvel({"--batch", file});
+    const std::string output = *c.output == '\0' ? "" : std::string(c.output) + "\n";
+    const std::string error =
+        *c.error == '\0' ? "" : "quorvel: " + file + ":1: " + std::string(c.error) + "\n";
+    EXPECT_EQ(run.output, kHeader + output);
+    EXPECT_EQ(run.errorOutput, error);
+    EXPECT_EQ(run.status, *c.error == '\0' ? 0 : 1);
+  }
+}
+
+TEST(BatchCommand, SkipsBlankLinesCommentsAndAFirstLineWithoutANumberAndReadsCrLfLikeLf) {
+  ScratchDirectory directory;
+  const std::string file = directory.Write("survey.csv",
+                                           "# site 4, pegs A to C\r\n"
+                                           "\r\n"
+                                           "N1;E1;N2;E2;N3;E3\r\n"
+                                           "0;0;2;0;0;2\r\n"
+                                           "   \t \r\n"
+                                           "  # pegs D to F\r\n"
+                                           "3;7;3;1;5;1\r\n"
+                                           "N1;E1;N2;E2;N3;E3\r\n"
+                                           "0;0;2;2;4;0");  // no line end at the very end
+  const BatchProcess run = RunQuorvel({"--batch", file});
+  EXPECT_EQ(run.output, std::string(kHeader) +
+                            "0,0,2,0,0,2,1,1,1.4142\n"
+                            "3,7,3,1,5,1,4,4,3.1623\n"
+                            "0,0,2,2,4,0,2,0,2\n");
+  // Only the first line with content may be a header.
+  EXPECT_EQ(run.errorOutput, "quorvel: " + file + ":8: field 1: \"N1\" is not a plain number\n");
+  EXPECT_EQ(run.status, 1);
+}
+
+TEST(BatchCommand, AFirstLineWithANumberIsData) {
+  const BatchProcess run = RunQuorvel({"--batch"}, "n1,1,n2,e2,n3,e3\n0,0,2,0,0,2\n");
+  EXPECT_EQ(run.output, std::string(kHeader) + "0,0,2,0,0,2,1,1,1.4142\n");
+  EXPECT_EQ(run.errorOutput,
+            "quorvel: (standard input):1: field 1: \"n1\" is not a plain number\n");
+  EXPECT_EQ(run.status, 1);
+}
+
+TEST(BatchCommand, ReadsTheFilesInTurnWithStandardInputForADashEachWithItsOwnHeader) {
+  ScratchDirectory directory;
+  const std::string first = directory.Write("a.csv", "x1 y1 x2 y2 x3 y3\n0 0 2 0 0 2\n");
+  const std::string second = directory.Write("b.csv", "x1 y1 x2 y2 x3 y3\n3 7 3 1 5 1\n");
+  const BatchProcess run =
+      RunQuorvel({"--places=9", first, "-", "--xy", second, "--batch"}, "0 0 2 2 4 0\n");
+  EXPECT_EQ(run.output,
+            "x1,y1,x2,y2,x3,y3,center_x,center_y,radius\n"
+            "0,0,2,0,0,2,1,1,1.414213562\n"
+            "0,0,2,2,4,0,2,0,2\n"
+            "3,7,3,1,5,1,4,4,3.16227766\n");
+  EXPECT_EQ(run.errorOutput, "");
+  EXPECT_EQ(run.status, 0);
+}
+
+TEST(BatchCommand, AFileThatCannotBeReadIsNamedAndTheRestAreRead) {
+  ScratchDirectory directory;
+  const std::string good = directory.Write("good.csv", "0,0,2,0,0,2\n");
+  const std::string missing = directory.path() + "/missing.csv";
+  const BatchProcess run = RunQuorvel({"--batch", missing, directory.path(), good});
+  EXPECT_EQ(run.output, std::string(kHeader) + "0,0,2,0,0,2,1,1,1.4142\n");
+  EXPECT_EQ(run.errorOutput, "quorvel: " + missing + ": No such file or directory\n" +
+                                 "quorvel: " + directory.path() + ": Is a directory\n");
+  EXPECT_EQ(run.status, 2);
+}
+
+TEST(BatchCommand, AWrongOptionIsAUsageErrorThatReadsNothing) {
+  const std::vector<std::vector<std::string>> commandLines = {
+      {"--batch", "--places=10"}, {"--batch", "--places=-1"}, {"--batch", "--places="},
+      {"--batch", "--places"},    {"--places=x", "--batch"},  {"--batch", "-x"},
+  };
+  for (const auto& args : commandLines) {
+    SCOPED_TRACE(args.back());
+    const BatchProcess run = RunQuorvel(args, "0,0,2,0,0,2\n");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.output, "");
+    EXPECT_THAT(run.errorOutput, HasSubstr("Try 'quorvel --help' for more information."));
+  }
+  // After "--" a name that looks like an option is a file.
+  const BatchProcess run = RunQuorvel({"--batch", "--", "--xy"});
+  EXPECT_EQ(run.errorOutput, "quorvel: --xy: No such file or directory\n");
+  EXPECT_EQ(run.status, 2);
+}
+
+TEST(BatchCommand, HelpDescribesTheBatchMode) {
+  const BatchProcess run = RunQuorvel({"--help"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_THAT(run.output, HasSubstr("--batch"));
+  EXPECT_THAT(run.output, HasSubstr("--places=P"));
+  EXPECT_THAT(run.output, HasSubstr("--xy"));
+  EXPECT_EQ(RunQuorvel({"--batch", "--help"}).output, run.output);
+}
+
+// Many lines, so that the output is more than any pipe holds.
+std::string ManyTriangles(int count) {
+  std::string input;
+  for (int i = 0; i < count; ++i)
+    input += std::to_string(i) + ",0," + std::to_string(i + 2) + ",0," + std::to_string(i) + ",2\n";
+  return input;
+}
+
+TEST(BatchCommand, AReaderThatGoesAwayEndsTheRunQuietly) {
+  const BatchProcess run = RunQuorvel({"--batch"}, ManyTriangles(100'000), OutputTo::kClosedPipe);
+  EXPECT_EQ(run.status, 74);
+  EXPECT_EQ(run.errorOutput, "");
+}
+
+TEST(BatchCommand, AFullDiskEndsTheRunAtOnceWithOneMessage) {
+  const BatchProcess run =
+      RunQuorvel({"--batch"}, ManyTriangles(100'000) + "1,2,3\n", OutputTo::kFullDevice);
+  EXPECT_EQ(run.status, 74);
+  // The bad last line is never reached.
+  EXPECT_EQ(run.errorOutput, "quorvel: cannot write the results: No space left on device\n");
+}
+
+TEST(BatchCommand, ALineLongerThanOneMebibyteIsAnErrorForThatLineAlone) {
+  constexpr std::size_t kMebibyte = 1024 * 1024;
+  const std::string row = "0,0,2,0,0,2";
+  const std::string longest = row + std::string(kMebibyte - row.size(), ' ');
+  const BatchProcess run =
+      RunQuorvel({"--batch"}, longest + "\r\n" + longest + " \n" + "3,7,3,1,5,1\n" + longest + "1");
+  EXPECT_EQ(run.output,
+            std::string(kHeader) + "0,0,2,0,0,2,1,1,1.4142\n" + "3,7,3,1,5,1,4,4,3.1623\n");
+  EXPECT_EQ(run.errorOutput,
+            "quorvel: (standard input):2: line longer than 1 MiB\n"
+            "quorvel: (standard input):4: line longer than 1 MiB\n");
+  EXPECT_EQ(run.status, 1);
+}
+
+}  // namespace
+}  // namespace quorvel

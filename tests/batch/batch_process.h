@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace quorvel {
+
+// Where a run of the built program sends its standard output.
+enum class OutputTo {
+  kPipe,        // a pipe read to its end
+  kFullDevice,  // /dev/full: every write fails for want of space
+  kClosedPipe,  // a pipe whose reader goes away after the first line
+};
+
+// What one run of the built program did.
+struct BatchProcess {
+  int status = -1;  // the exit status, or 128 + the signal that ended it
+  std::string output;
+  std::string errorOutput;
+};
+
+// Runs the built program with the arguments, `input` on its standard input and nothing else to
+// read: no terminal anywhere.
+BatchProcess RunQuorvel(const std::vector<std::string>& args, const std::string& input = "",
+                        OutputTo outputTo = OutputTo::kPipe);
+
+// A directory of its own for one test's files, removed with them at the end.
+class ScratchDirectory {
+ public:
+  ScratchDirectory();
+  ~ScratchDirectory();
+  ScratchDirectory(const ScratchDirectory&) = delete;
+  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+
+  // Writes a file of the directory and returns its path.
+  std::string Write(const std::string& name, const std::string& contents) const;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+}  // namespace quorvel
