@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <optional>
@@ -50,6 +51,19 @@ int AnswerCommandLine(const CommandLine& commandLine) {
   return 0;
 }
 
+// Ends the process by the signal that asked it to stop, by that signal's default action, so that
+// a shell running it in a loop sees the interruption and stops too.
+[[noreturn]] void DieOf(int signal) {
+  std::signal(signal, SIG_DFL);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signal);
+  ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  ::raise(signal);
+  // Not reached unless the signal's default is to do nothing: end as the number says.
+  std::_Exit(128 + signal);
+}
+
 // Runs the calculator on the terminal. Whatever ends the run, the terminal is handed back before
 // anything is reported, so the report lands on the user's own screen.
 int RunOnTerminal(Terminal& terminal) {
@@ -68,6 +82,8 @@ int RunOnTerminal(Terminal& terminal) {
     return status;
   } catch (const ProgramExit& exit) {
     terminal.Restore();
+    if (exit.signal != 0)
+      DieOf(exit.signal);
     return exit.status;
   } catch (const Fault& fault) {
     terminal.Restore();

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/key_event.h"
+
+namespace quorvel {
+
+// How a paste goes into a row of numeric fields: split into numbers at their separators, each
+// number typed as its keys would type it, or refused whole, so that a paste never changes a
+// number silently.
+
+// The pieces of a pasted text between separators. A separator is a Tab, CR, LF, CR LF, ',' or ';'
+// with any blanks around it, or a run of blanks alone. Separators at the start and the end are
+// ignored; two with nothing between them give an empty piece.
+std::vector<std::string> SplitPastedNumbers(std::string_view text);
+
+// Whether a piece is a number the field editor takes key by key as it stands: digits, at least
+// one, at most one leading minus and at most one point, at most maxLen characters.
+bool IsPlainNumber(std::string_view piece, int maxLen);
+
+// What a paste does to the fields it goes into.
+struct PasteOutcome {
+  // The new texts of the fields filled, from the first on: every one but the last ended as Enter
+  // ends it, the last as typed, still being edited. Empty when nothing is typed.
+  std::vector<std::string> texts;
+  // Why nothing was typed, as one line for the screen; empty when the paste was taken.
+  std::string refusal;
+};
+
+// Types the numbers of a paste into the fields whose texts are given, the active one first and
+// then those that Enter reaches from it, each number followed by Enter's move.
+PasteOutcome PasteIntoFields(const Paste& paste, const std::vector<std::string>& texts,
+                             int maxLen);
+
+}  // namespace quorvel
