@@ -19,10 +19,10 @@ constexpr int kMaxLen = 18;
 void TakePaste(Session& session, const Paste& paste, PasteHandling& pasting) {
   AppState& state = session.state;
   Screen& screen = session.console.screen;
-  std::vector<std::string> texts;
+  std::vector<PasteField> fields;
   for (int field = state.activeField; field <= 6; ++field)
-    texts.push_back(state.entries[field]);
-  const PasteOutcome outcome = PasteIntoFields(paste, texts, kMaxLen);
+    fields.push_back({state.labels[FieldAt(state, field).labelIndex], state.entries[field]});
+  const PasteOutcome outcome = PasteIntoFields(paste, fields, kMaxLen);
   if (!outcome.refusal.empty()) {
     ShowNotice(screen, outcome.refusal);
     pasting.onFirstInput = [&screen] { ShowKeyHelp(screen); };

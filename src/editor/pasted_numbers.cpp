@@ -95,7 +95,7 @@ bool IsPlainNumber(std::string_view piece, int maxLen) {
 }
 
 // Checks every piece before typing any, so that a refused paste changes nothing.
-PasteOutcome PasteIntoFields(const Paste& paste, const std::vector<std::string>& texts,
+PasteOutcome PasteIntoFields(const Paste& paste, const std::vector<PasteField>& fields,
                              int maxLen) {
   PasteOutcome outcome;
   if (paste.cut) {
@@ -113,17 +113,29 @@ PasteOutcome PasteIntoFields(const Paste& paste, const std::vector<std::string>&
       return outcome;
     }
   }
-  if (numbers.size() > texts.size()) {
+  if (numbers.size() > fields.size()) {
     outcome.refusal = "Paste refused: " + std::to_string(numbers.size()) + " numbers for " +
-                      std::to_string(texts.size()) + (texts.size() == 1 ? " field" : " fields");
+                      std::to_string(fields.size()) + (fields.size() == 1 ? " field" : " fields");
     return outcome;
   }
   std::vector<std::string> typed;
   for (std::size_t i = 0; i < numbers.size(); ++i) {
-    std::optional<std::string> text = TypeNumber(texts[i], numbers[i], maxLen);
+    const PasteField& field = fields[i];
+    std::string start = field.text;
+    int pos = StartPosition(start, maxLen);
+    DropLoneZero(start, pos);
+    std::string label = field.label;
+    if (!label.empty() && label.back() == ':')
+      label.pop_back();
+    if (!start.empty()) {
+      outcome.refusal = "Paste refused: " + label + " already holds \"" + start + "\"";
+      return outcome;
+    }
+    std::optional<std::string> text = TypeNumber(start, numbers[i], maxLen);
     if (!text) {
-      outcome.refusal =
-          "Paste refused: \"" + numbers[i] + "\" does not fit after \"" + texts[i] + "\"";
+      // Not reached for a plain number in an empty field; kept so that a change to the editor's
+      // rules cannot make a paste type less than it holds.
+      outcome.refusal = "Paste refused: \"" + numbers[i] + "\" cannot be typed into " + label;
       return outcome;
     }
     typed.push_back(i + 1 < numbers.size() ? EndedText(*text) : *text);

@@ -30,9 +30,17 @@ struct PasteOutcome {
   std::string refusal;
 };
 
-// Types the numbers of a paste into the fields whose texts are given, the active one first and
-// then those that Enter reaches from it, each number followed by Enter's move.
-PasteOutcome PasteIntoFields(const Paste& paste, const std::vector<std::string>& texts,
+// A field a paste may go into.
+struct PasteField {
+  std::string label;  // as shown, such as "N1:"
+  std::string text;   // as it stands
+};
+
+// Types the numbers of a paste into the given fields, the active one first and then those that
+// Enter reaches from it, each number followed by Enter's move. Every field a number goes into must
+// be empty (or hold only what shows as empty while edited, such as "0"): a number typed after
+// another would make a third.
+PasteOutcome PasteIntoFields(const Paste& paste, const std::vector<PasteField>& fields,
                              int maxLen);
 
 }  // namespace quorvel

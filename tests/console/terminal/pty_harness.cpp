@@ -291,10 +291,12 @@ void PtySession::FlushTypedInput() {
 bool PtySession::WaitWithoutDeadline(std::chrono::milliseconds timeout) {
   return WaitFor(
       [&] {
+        if (BytesReadByProgram() < readTarget_ || InputWaiting() != 0)
+          return false;
         std::ifstream file("/proc/" + std::to_string(program_) + "/syscall");
         std::string number, fds, count, limit;
         file >> number >> fds >> count >> limit;
-        return (number == "7" && limit == "0xffffffffffffffff") ||
+        return (number == "7" && (limit == "0xffffffff" || limit == "0xffffffffffffffff")) ||
                (number == "271" && limit == "0x0");
       },
       timeout);

@@ -71,8 +71,9 @@ class PtySession {
   // Throws away what was typed and not yet read, as a shell reading the terminal while the
   // program is stopped.
   void FlushTypedInput();
-  // Waits until the program sleeps waiting for input with no deadline of its own: nothing it has
-  // read is still pending, such as half a key or a paste whose end has not come.
+  // Waits until the program has read all that was sent and sleeps waiting for input with no
+  // deadline of its own: nothing it read is still pending, such as half a key or a paste whose
+  // end has not come.
   bool WaitWithoutDeadline(std::chrono::milliseconds timeout = kTimeout);
   // The program's peak resident memory so far, in KiB.
   long PeakMemoryKiB() const;
