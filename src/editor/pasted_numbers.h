@@ -40,7 +40,6 @@ struct PasteField {
 // Enter reaches from it, each number followed by Enter's move. Every field a number goes into must
 // be empty (or hold only what shows as empty while edited, such as "0"): a number typed after
 // another would make a third.
-PasteOutcome PasteIntoFields(const Paste& paste, const std::vector<PasteField>& fields,
-                             int maxLen);
+PasteOutcome PasteIntoFields(const Paste& paste, const std::vector<PasteField>& fields, int maxLen);
 
 }  // namespace quorvel

@@ -40,9 +40,8 @@ TEST(PastedNumbersTest, SplitsAtEachSeparatorAndIgnoresThemAtTheEnds) {
 TEST(PastedNumbersTest, PlainNumbersAreWhatTheFieldTakesKeyByKey) {
   for (const char* plain : {"7", "-7", ".5", "-.05", "0.5", "12.", "123456789012345678"})
     EXPECT_TRUE(IsPlainNumber(plain, 18)) << plain;
-  for (const char* other :
-       {"", "-", ".", "+7", "1.5e3", "1.5D3", "1-2", "1..2", "1.2.3", "--1", "1234567890123456789",
-        "\xc2\xbd", " 1"})
+  for (const char* other : {"", "-", ".", "+7", "1.5e3", "1.5D3", "1-2", "1..2", "1.2.3", "--1",
+                            "1234567890123456789", "\xc2\xbd", " 1"})
     EXPECT_FALSE(IsPlainNumber(other, 18)) << other;
 }
 
@@ -54,8 +53,8 @@ std::vector<PasteField> EmptyFields(std::size_t count = 6) {
 }
 
 TEST(PastedNumbersTest, NumbersAreTypedAsTheirKeysWouldTypeThemAndTheLastStaysOpen) {
-  const PasteOutcome outcome = PasteIntoFields(Paste{"0.50\t-0\t007\t-.0\t3", false},
-                                               EmptyFields(), 18);
+  const PasteOutcome outcome =
+      PasteIntoFields(Paste{"0.50\t-0\t007\t-.0\t3", false}, EmptyFields(), 18);
   EXPECT_EQ(outcome.refusal, "");
   // A leading zero vanishes as typed, a field whose value is 0 ends as "0", and the last one is
   // left as typed.
@@ -79,19 +78,29 @@ TEST(PastedNumbersTest, APasteThatCouldChangeANumberIsRefusedWhole) {
     const char* refusal;
   };
   const Case cases[] = {
-      {"an exponent", {"4\t1.5e3", false}, EmptyFields(), "Paste refused: \"1.5e3\" is not a plain number"},
+      {"an exponent",
+       {"4\t1.5e3", false},
+       EmptyFields(),
+       "Paste refused: \"1.5e3\" is not a plain number"},
       {"a plus sign", {"+7", false}, EmptyFields(), "Paste refused: \"+7\" is not a plain number"},
-      {"more numbers than fields", {"1 2 3 4", false}, EmptyFields(3),
+      {"more numbers than fields",
+       {"1 2 3 4", false},
+       EmptyFields(3),
        "Paste refused: 4 numbers for 3 fields"},
       {"one field left", {"1 2", false}, EmptyFields(1), "Paste refused: 2 numbers for 1 field"},
-      {"an empty cell", {"1\t\t2", false}, EmptyFields(), "Paste refused: an empty value between separators"},
+      {"an empty cell",
+       {"1\t\t2", false},
+       EmptyFields(),
+       "Paste refused: an empty value between separators"},
       {"a field in the way", {"1 2", false}, filled, "Paste refused: N3 already holds \"12\""},
       {"cut for its length", {"1", true}, EmptyFields(), "Paste refused: too long for the fields"},
       {"a long piece is shown cut short",
        {std::string(50, 'x'), false},
        EmptyFields(),
        "Paste refused: \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...\" is not a plain number"},
-      {"unprintable bytes are shown as ?", {"\x1b[A", false}, EmptyFields(),
+      {"unprintable bytes are shown as ?",
+       {"\x1b[A", false},
+       EmptyFields(),
        "Paste refused: \"?[A\" is not a plain number"},
   };
   for (const Case& c : cases) {

@@ -118,8 +118,8 @@ std::optional<KeyEvent> DecodeKittyKey(std::string_view parameters) {
   const auto code = KittyNumber(parameters.substr(0, codeEnd), -1);
   const auto modifiers = KittyNumber(rest, 1);
   const std::size_t colon = rest.find(':');
-  const auto event =
-      colon == std::string_view::npos ? std::optional<int>(1) : KittyNumber(rest.substr(colon + 1), 1);
+  const auto event = colon == std::string_view::npos ? std::optional<int>(1)
+                                                     : KittyNumber(rest.substr(colon + 1), 1);
   if (!code || !modifiers || !event || *modifiers < 1 || *event == 3)
     return std::nullopt;
   return key_table::KittyKey(*code, static_cast<unsigned>(*modifiers - 1));

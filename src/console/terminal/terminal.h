@@ -103,9 +103,9 @@ class Terminal : public Display, public Keyboard {
   bool tooSmall_ = false;    // smaller than the screen: the notice shows, keys are ignored
   bool noticeShown_ = false;
   bool restored_ = false;
-  bool cursorHidden_ = true;  // false: the terminal cannot hide it, so it stands at the caret
-  bool queried_ = false;      // the start-up queries have been sent
-  bool attributesSeen_ = false;  // the device attributes came: no later answer is believed
+  bool cursorHidden_ = true;       // false: the terminal cannot hide it, so it stands at the caret
+  bool queried_ = false;           // the start-up queries have been sent
+  bool attributesSeen_ = false;    // the device attributes came: no later answer is believed
   bool keyboardProtocol_ = false;  // the terminal implements the kitty keyboard protocol
   bool modesEntered_ = false;      // the program's own modes are set now
 };

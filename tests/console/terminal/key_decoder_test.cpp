@@ -165,11 +165,14 @@ const std::vector<Row> kRows = {
     {"kitty keyboard flags reply", "\x1b[?0u\x1b[?1u\x1b[?62;22c7", {kSeven}},
 
     // The kitty keyboard protocol's reports, ESC [ code ; modifiers u.
-    {"kitty Esc, plain and with an explicit no-modifier", Kitty("27") + Kitty("27;1"), {kEsc, kEsc}},
+    {"kitty Esc, plain and with an explicit no-modifier",
+     Kitty("27") + Kitty("27;1"),
+     {kEsc, kEsc}},
     {"kitty Ctrl+H, Ctrl+M, Ctrl+[ and Ctrl+I are keys of their own",
      Kitty("104;5") + Kitty("109;5") + Kitty("91;5") + Kitty("105;5"),
      {Char('\b', 35), Char('\r', 50), Char('\x1b', 26), Char('\t', 23)}},
-    {"kitty Ctrl+C and Ctrl+backslash", Kitty("99;5") + Kitty("92;5"),
+    {"kitty Ctrl+C and Ctrl+backslash",
+     Kitty("99;5") + Kitty("92;5"),
      {Char('\x03', 46), Char('\x1c', 43)}},
     {"kitty Ctrl+H repeated, with alternate keys, with Caps Lock",
      Kitty("104;5:2") + Kitty("104:72;5") + Kitty("104;69"),

@@ -45,8 +45,9 @@ TEST_F(PasteTest, ASpreadsheetRowFillsTheSixFieldsAndF10Computes) {
 )",
                     6));
   session->Send(keys::kF10);
-  EXPECT_TRUE(RowShows(*session, 16,
-                       "              Radius =  13.2075                                                 "));
+  EXPECT_TRUE(
+      RowShows(*session, 16,
+               "              Radius =  13.2075                                                 "));
 }
 
 TEST_F(PasteTest, APasteIntoField3FillsFromThereOnAndLeavesTheOthers) {

@@ -213,7 +213,8 @@ TEST(PrintingTest, AKeyTypedWhileASlowPrinterKeepsTheProgramBusyIsDiscarded) {
   session->Send("5");
   // The program reads no key while it prints, so the key is still waiting when the printer
   // starts taking bytes again.
-  ASSERT_TRUE(session->WaitFor([&] { return session->Row(25).find("Printing...") != std::string::npos; }));
+  ASSERT_TRUE(
+      session->WaitFor([&] { return session->Row(25).find("Printing...") != std::string::npos; }));
   ::close(filler);
   char sink[4096];
   ASSERT_TRUE(session->WaitFor([&] {

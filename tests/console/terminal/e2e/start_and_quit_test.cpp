@@ -56,13 +56,17 @@ TEST(StartAndQuitTest, ATerminalThatCannotHideItsCursorShowsItAtTheCaretOfTheFie
   ASSERT_TRUE(RowShows(*session, 6,
                        "              N1: _#################*       E1:                         "
                        "        "));
-  EXPECT_TRUE(session->WaitFor([&] { return session->CursorRow() == 6 && session->CursorCol() == 19; }))
-      << session->CursorRow() << "," << session->CursorCol();
+  EXPECT_TRUE(session->WaitFor([&] {
+    return session->CursorRow() == 6 && session->CursorCol() == 19;
+  })) << session->CursorRow()
+      << "," << session->CursorCol();
   ASSERT_TRUE(Press(*session, "42", 6,
                     "              N1: 42_###############*       E1:                         "
                     "        "));
-  EXPECT_TRUE(session->WaitFor([&] { return session->CursorRow() == 6 && session->CursorCol() == 21; }))
-      << session->CursorRow() << "," << session->CursorCol();
+  EXPECT_TRUE(session->WaitFor([&] {
+    return session->CursorRow() == 6 && session->CursorCol() == 21;
+  })) << session->CursorRow()
+      << "," << session->CursorCol();
 }
 
 TEST(StartAndQuitTest, ATerminalItCannotDriveIsRefusedInOneLineWithNothingDrawn) {

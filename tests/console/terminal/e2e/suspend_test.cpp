@@ -37,12 +37,15 @@ TEST(SuspendTest, AKeyTheShellTookDuringTheSuspendLeavesTheProgramAwakeAndKeypad
   ASSERT_TRUE(Shows(*session, kEntryScreen));
   // A key right behind the suspend, which the shell then reads while the program is stopped. The
   // program may have read it already, or may have been told only that it is waiting.
-  session->Send("\x1a" "5");
+  session->Send(
+      "\x1a"
+      "5");
   ASSERT_TRUE(session->WaitFor([&] { return session->ProgramStopped() && !session->AltScreen(); }));
   session->FlushTypedInput();
   const std::size_t stoppedAt = session->Output().size();
   session->Signal(SIGCONT);
-  ASSERT_TRUE(session->WaitFor([&] { return session->AltScreen() && session->Row(6).find("N1:") != std::string::npos; }));
+  ASSERT_TRUE(session->WaitFor(
+      [&] { return session->AltScreen() && session->Row(6).find("N1:") != std::string::npos; }));
   // The keypad sends what terminfo lists again, and pastes come bracketed again.
   ASSERT_TRUE(session->WaitFor([&] {
     const std::string resumed = session->Output().substr(stoppedAt);
