@@ -322,6 +322,11 @@ Unit ParseEscEsc(std::string_view bytes) {
     return Done(2);
   }
   std::string_view inner = bytes.substr(1);
+  if (third == '[') {
+    // An answer right behind an Esc key press is no Alt with anything: the ESC was the key.
+    if (ParseControlSequence(inner, 0).reply)
+      return Done(1, key_table::EscKey());
+  }
   Unit unit = third == '[' ? ParseControlSequence(inner, kAlt) : ParseSs3(inner, kAlt);
   if (unit.status != Unit::Status::kNeedMore)
     ++unit.length;

@@ -173,19 +173,21 @@ void Terminal::Present(const Screen& screen) {
   Refresh();
 }
 
-// The notice is drawn once per size: keys typed meanwhile change nothing on it. The queries go
-// out once the first screen is up, in the program's own screen, whose keyboard mode they concern.
+// The notice is drawn once per size: keys typed meanwhile change nothing on it. The modes are set
+// once the first screen is up, in the program's own screen, whose keyboard mode they concern.
 void Terminal::Refresh() {
+  if (!queried_) {
+    // Before anything is drawn, so that the answers come back ahead of any key typed in answer to
+    // the screen.
+    queried_ = true;
+    Send(kQueries);
+  }
   if (!tooSmall_) {
     DrawScreen();
   } else if (!noticeShown_) {
     ShowSizeNotice();
   }
-  if (!queried_) {
-    queried_ = true;
-    EnterModes();
-    Send(kQueries);
-  }
+  EnterModes();
 }
 
 // Only cells that changed are handed to curses, and curses sends the terminal only what differs

@@ -163,6 +163,7 @@ const std::vector<Row> kRows = {
     {"SGR mouse reports", "\x1b[<0;12;5M\x1b[<0;12;5m7", {kSeven}},
     {"device attributes reply", "\x1b[?64;1;22c7", {kSeven}},
     {"kitty keyboard flags reply", "\x1b[?0u\x1b[?1u\x1b[?62;22c7", {kSeven}},
+    {"Esc right before a reply", "\x1b\x1b[?62;22c7", {kEsc, kSeven}},
 
     // The kitty keyboard protocol's reports, ESC [ code ; modifiers u.
     {"kitty Esc, plain and with an explicit no-modifier",
@@ -321,9 +322,9 @@ TEST(KeyDecoderTest, RepliesAreReportedApartFromTheKeys) {
   using Reply = KeyDecoder::Reply;
   EXPECT_EQ(decoder.TakeReplies(), (std::vector{Reply::kKeyboardFlags, Reply::kDeviceAttributes}));
   EXPECT_TRUE(decoder.TakeReplies().empty());
-  // After an ESC prefix, or without the private marker, it is no reply.
+  // Behind an Esc key press it is still a reply; without the private marker it is none.
   decoder.Feed("\x1b\x1b[?1u\x1b[1u\x1b[62c", kStart + milliseconds(3), out);
-  EXPECT_TRUE(decoder.TakeReplies().empty());
+  EXPECT_EQ(decoder.TakeReplies(), (std::vector{Reply::kKeyboardFlags}));
 }
 
 TEST(KeyDecoderTest, APasteWithoutItsEndIsDroppedAfterItsTimeoutAndKeysFollow) {

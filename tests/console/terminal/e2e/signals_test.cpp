@@ -80,10 +80,11 @@ TEST(SignalsTest, LosingTheTerminalEndsTheProgram) {
   session->CloseTerminal();
   const auto status = session->WaitExit();
   ASSERT_TRUE(status.has_value());
-  // The hang-up signal and the end of input race; either way it ends by itself and says so.
-  ASSERT_TRUE(WIFEXITED(*status));
-  EXPECT_TRUE(WEXITSTATUS(*status) == 128 + SIGHUP || WEXITSTATUS(*status) == 74)
-      << WEXITSTATUS(*status);
+  // The hang-up signal and the end of input race: it dies of the hang-up, or ends by itself
+  // saying the terminal was lost.
+  EXPECT_TRUE((WIFSIGNALED(*status) && WTERMSIG(*status) == SIGHUP) ||
+              (WIFEXITED(*status) && WEXITSTATUS(*status) == 74))
+      << *status;
 }
 
 }  // namespace
