@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include <string>
 #include <string_view>
 
@@ -61,8 +63,25 @@ TEST(KeyboardProtocolTest, OnAKittyTerminalKeysArriveExactlyAndEscQuitsAtOnce) {
   const auto status = session->WaitExit(std::chrono::seconds(2));
   ASSERT_TRUE(status.has_value()) << "Esc waited for its timeout";
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
-  EXPECT_EQ(Count(session->Output(), kPop), 1u);
-  EXPECT_LT(session->Output().rfind(kPush), session->Output().rfind(kPop));
+  // Pushed and popped within the program's own screen, whose keyboard mode it is.
+  const std::string& output = session->Output();
+  EXPECT_EQ(Count(output, kPop), 1u);
+  EXPECT_LT(output.find("\x1b[?1049h"), output.find(kPush));
+  EXPECT_LT(output.find(kPush), output.find(kPop));
+  EXPECT_LT(output.find(kPop), output.rfind("\x1b[?1049l"));
+  EXPECT_TRUE(HandedBack(*session));
+}
+
+TEST(KeyboardProtocolTest, ACrashStillPopsTheKeyboardModeAndTurnsPasteOff) {
+  auto session = StartOn(Answers::kKeyboardProtocol);
+  ASSERT_TRUE(Shows(*session, kEntryScreen));
+  ASSERT_TRUE(session->WaitFor([&] { return Count(session->Output(), kPush) == 1; }));
+  ASSERT_TRUE(session->WaitIdle());
+  session->Signal(SIGSEGV);
+  EXPECT_TRUE(DiesOf(*session, SIGSEGV));
+  const std::string& output = session->Output();
+  EXPECT_LT(output.find(kPush), output.rfind(kPop));
+  EXPECT_LT(output.rfind("\x1b[?2004h"), output.rfind("\x1b[?2004l"));
   EXPECT_TRUE(HandedBack(*session));
 }
 
