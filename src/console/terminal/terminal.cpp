@@ -178,9 +178,11 @@ void Terminal::Present(const Screen& screen) {
 void Terminal::Refresh() {
   if (!queried_) {
     // Before anything is drawn, so that the answers come back ahead of any key typed in answer to
-    // the screen.
+    // the screen. Bracketed paste goes on with them; the keyboard mode waits for its answer.
     queried_ = true;
-    Send(kQueries);
+    modesEntered_ = true;
+    Send(std::string(kPasteOn) + std::string(kQueries));
+    UpdateCrashReset();
   }
   if (!tooSmall_) {
     DrawScreen();
