@@ -1,7 +1,8 @@
 // Drives the calculator through a pseudo-terminal, as a user's terminal would, and reports what
 // it costs: the time to the first complete entry screen beside a minimal curses program drawing
-// the same screen, the bytes sent for single keys beside the least they could be, and the time
-// from a key to its screen.
+// the same screen, the bytes sent for single keys beside the least they could be, the time from a
+// key to its screen, from Esc to the end on a terminal with the kitty keyboard protocol, and from
+// a pasted row of six numbers to the screen that shows them.
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -22,6 +23,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kStartupRuns = 41;
 constexpr int kLatencyRounds = 200;
+constexpr int kKittyEscRuns = 41;
+constexpr int kPasteRounds = 200;
 
 // A duration as fractional milliseconds.
 double Milliseconds(Clock::duration d) {
@@ -191,6 +194,64 @@ bool ReportLatency() {
   return met;
 }
 
+// Times Esc, as a kitty-protocol terminal reports it, to the program's end: no Esc timeout.
+bool ReportKittyEsc() {
+  std::vector<double> times;
+  for (int i = 0; i < kKittyEscRuns; ++i) {
+    PtySession::Options options;
+    options.answers = PtySession::Options::Answers::kKeyboardProtocol;
+    PtySession session(QUORVEL_BINARY, options);
+    session.WaitForPicture(kEntryScreen);
+    session.WaitFor([&] { return session.Output().find("\x1b[>1u") != std::string::npos; });
+    session.WaitIdle();
+    const auto start = Clock::now();
+    session.Send("\x1b[27u");
+    session.WaitExit();
+    times.push_back(Milliseconds(Clock::now() - start));
+  }
+  const bool met = Median(times) < 5.0;
+  std::printf("Esc to the program's end on a kitty-protocol terminal (median of %d runs)\n",
+              kKittyEscRuns);
+  std::printf("  median %.2f ms, worst %.2f ms (target under 5) %s\n\n", Median(times),
+              Percentile(times, 1.0), met ? "met" : "MISSED");
+  return met;
+}
+
+// Times a pasted spreadsheet row until all six fields show it, clearing them with F5 between.
+bool ReportPaste() {
+  PtySession session(QUORVEL_BINARY, {});
+  session.WaitForPicture(kEntryScreen);
+  session.WaitFor([&] { return session.Output().find("\x1b[?2004h") != std::string::npos; });
+  session.WaitIdle();
+  const std::string empty = session.Picture();
+  const std::string paste = "\x1b[200~10\t20\r30\t5\r7\t1\r\x1b[201~";
+  session.Send(paste);
+  session.WaitIdle();
+  const std::string filled = session.Picture();
+  if (filled.find("N3: 7") == std::string::npos) {
+    std::fprintf(stderr, "the paste did not fill the fields:\n%s", filled.c_str());
+    return false;
+  }
+  std::vector<double> times;
+  for (int i = 0; i < kPasteRounds; ++i) {
+    session.Send("\x1b[15~");  // F5
+    session.WaitForPicture(empty);
+    const auto start = Clock::now();
+    session.Send(paste);
+    session.WaitForPicture(filled);
+    times.push_back(Milliseconds(Clock::now() - start));
+  }
+  const bool met = Median(times) < 2.0;
+  std::printf("A pasted row of six numbers to the screen showing all six (%d pastes)\n",
+              kPasteRounds);
+  std::printf("  median %.3f ms, 99th percentile %.3f ms, worst %.3f ms (target under 2) %s\n\n",
+              Median(times), Percentile(times, 0.99), Percentile(times, 1.0),
+              met ? "met" : "MISSED");
+  session.Signal(SIGTERM);
+  session.WaitExit();
+  return met;
+}
+
 }  // namespace
 
 // Exit status 0 when every target is met.
@@ -198,5 +259,7 @@ int main() {
   bool met = ReportStartup();
   met &= ReportBytes();
   met &= ReportLatency();
+  met &= ReportKittyEsc();
+  met &= ReportPaste();
   return met ? 0 : 1;
 }

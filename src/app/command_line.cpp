@@ -120,7 +120,8 @@ Exit status:
           that can be used
   70      an internal fault
   74      the terminal was lost
-  128+N   ended by signal N: 129 hang-up, 130 Ctrl+C, 131 Ctrl+\, 143 SIGTERM
+  signal  a hang-up, SIGINT, SIGQUIT or SIGTERM from outside: the terminal is
+          put back, then the program ends by that signal (a shell shows 128+N)
 
 Options:
   --printer=DEST, -P DEST  print to DEST (see Printer above)

@@ -72,6 +72,19 @@ int RunBatchCommand(int argc, char** argv) {
   }
 }
 
+// Ends the process by the signal that asked it to stop, by that signal's default action, so that
+// a shell running it in a loop sees the interruption and stops too.
+[[noreturn]] void DieOf(int signal) {
+  std::signal(signal, SIG_DFL);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signal);
+  ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  ::raise(signal);
+  // Not reached unless the signal's default is to do nothing: end as the number says.
+  std::_Exit(128 + signal);
+}
+
 // Runs the calculator on the terminal. Whatever ends the run, the terminal is handed back before
 // anything is reported, so the report lands on the user's own screen.
 int RunOnTerminal(Terminal& terminal, const PrinterChoice& printerChoice) {
@@ -86,10 +99,13 @@ int RunOnTerminal(Terminal& terminal, const PrinterChoice& printerChoice) {
   // is the user's again, so that they can put it right.
   struct SayLastPrinterFault {
     const LastFaultPort& printer;
-    ~SayLastPrinterFault() {
-      if (!printer.lastFault().empty())
+    bool said = false;
+    void Say() {
+      if (!said && !printer.lastFault().empty())
         WriteAll(STDERR_FILENO, "quorvel: " + printer.lastFault() + "\n");
+      said = true;
     }
+    ~SayLastPrinterFault() { Say(); }
   } sayLastPrinterFault{printer};
   try {
     const int status = RunProgram(devices);
@@ -100,6 +116,10 @@ int RunOnTerminal(Terminal& terminal, const PrinterChoice& printerChoice) {
     return status;
   } catch (const ProgramExit& exit) {
     terminal.Restore();
+    if (exit.signal != 0) {
+      sayLastPrinterFault.Say();  // the process ends before any destructor runs
+      DieOf(exit.signal);
+    }
     return exit.status;
   } catch (const Fault& fault) {
     terminal.Restore();

@@ -1,23 +1,62 @@
 #include "app/main_loop.h"
 
+#include <string>
+#include <vector>
+
 #include "app/entry_screen.h"
 #include "console/key_event.h"
 #include "editor/edit_field.h"
+#include "editor/pasted_numbers.h"
 #include "numeric/plain_number.h"
 #include "results/calculate.h"
 
 namespace quorvel {
+namespace {
+
+constexpr int kMaxLen = static_cast<int>(kEntryLength);
+
+// Types a paste into the fields from the active one on, each number followed by Enter's move, or
+// shows why nothing was typed until the next key.
+void TakePaste(Session& session, const Paste& paste, PasteHandling& pasting) {
+  AppState& state = session.state;
+  Screen& screen = session.console.screen;
+  std::vector<PasteField> fields;
+  for (int field = state.activeField; field <= 6; ++field)
+    fields.push_back({state.labels[FieldAt(state, field).labelIndex], state.entries[field]});
+  const PasteOutcome outcome = PasteIntoFields(paste, fields, kMaxLen);
+  if (!outcome.refusal.empty()) {
+    ShowNotice(screen, outcome.refusal);
+    pasting.onFirstInput = [&screen] { ShowKeyHelp(screen); };
+    return;
+  }
+  for (std::size_t i = 0; i < outcome.texts.size(); ++i) {
+    const int field = state.activeField;
+    state.entries[field] = outcome.texts[i];
+    if (i + 1 == outcome.texts.size())
+      break;  // the last field filled stays active, its text as typed
+    const EntryField place = FieldAt(state, field);
+    ShowEndedField(screen, state.entries[field], kMaxLen, place.row, place.textCol);
+    state.activeField = static_cast<std::int16_t>(field + 1);
+  }
+}
+
+}  // namespace
 
 // Edits the active field and acts on the key that ended it, until Esc.
 int MainLoop(Session& session) {
-  constexpr int kMaxLen = static_cast<int>(kEntryLength);
   AppState& state = session.state;
   Console& console = session.console;
   int exitScan = 0;
+  PasteHandling pasting;
   while (true) {
     const EntryField place = FieldAt(state, state.activeField);
+    pasting.received.reset();
     EditField(console, state.labels[place.labelIndex], state.entries[state.activeField], kMaxLen,
-              place.row, place.textCol, exitScan);
+              place.row, place.textCol, exitScan, &pasting);
+    if (pasting.received) {
+      TakePaste(session, *pasting.received, pasting);
+      continue;
+    }
     const int field = state.activeField;
     switch (exitScan) {
       case scan::kUp:

@@ -19,6 +19,14 @@ void ClearResultRows(Screen& screen, std::int16_t topRow) {
 }
 
 KeyEvent GetKey(Console& console) {
+  for (;;) {
+    KeyEvent key = GetKeyOrPaste(console);
+    if (!key.paste)
+      return key;
+  }
+}
+
+KeyEvent GetKeyOrPaste(Console& console) {
   // Discarding before the screen is shown means a key pressed in answer to what is shown is never
   // lost, however quickly it comes.
   console.keyboard.DiscardTypeAhead();

@@ -26,7 +26,10 @@ void CenterText(Screen& screen, std::string_view text, int row);
 void ClearResultRows(Screen& screen, std::int16_t topRow);
 
 // Discards type-ahead so that only a key pressed from now on counts, shows the screen, and waits
-// for that key.
+// for that key. A paste is no key: it is dropped, so it can never close a screen or answer one.
 KeyEvent GetKey(Console& console);
+
+// As GetKey, but a paste is returned too, as the event that carries it.
+KeyEvent GetKeyOrPaste(Console& console);
 
 }  // namespace quorvel

@@ -3,6 +3,7 @@
 #include <array>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace quorvel {
 namespace {
@@ -30,6 +31,12 @@ KeyEvent CharacterKeyEvent(unsigned char c, int scanCode) {
 
 KeyEvent NoCharacterKeyEvent(int asciiCode, int scanCode) {
   return KeyEvent{std::string(1, '\0'), asciiCode, scanCode};
+}
+
+KeyEvent PasteEvent(std::string text, bool cut) {
+  KeyEvent event = NoCharacterKeyEvent(0, 0);
+  event.paste = Paste{std::move(text), cut};
+  return event;
 }
 
 int UsMakeCode(unsigned char character) {

@@ -1,14 +1,23 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace quorvel {
 
-// One keystroke as the PC keyboard reports it.
+// Text the user pasted, delivered whole in one event so that it is never taken for keys.
+struct Paste {
+  std::string text;  // the pasted bytes, at most the decoder's bound
+  bool cut = false;  // true when the paste was longer than the bound and its rest was dropped
+};
+
+// One keystroke as the PC keyboard reports it, or one paste.
 struct KeyEvent {
   std::string keyText;  // exactly one character; character 0 for keys that produce none
   int asciiCode = 0;    // the character code; 0 for function keys, 224 for the grey cursor keys
   int scanCode = 0;     // the key's make code (scan code set 1)
+  // Set for a paste, which carries character 0 and codes 0: no key at all.
+  std::optional<Paste> paste = std::nullopt;
 };
 
 // Scan codes that callers test.
@@ -33,6 +42,8 @@ inline constexpr int kDel = 83;
 KeyEvent CharacterKeyEvent(unsigned char c, int scanCode);
 // A keystroke that produces no character.
 KeyEvent NoCharacterKeyEvent(int asciiCode, int scanCode);
+// A paste of text.
+KeyEvent PasteEvent(std::string text, bool cut = false);
 // The make code (scan code set 1, US layout) of the key that types a printable character
 // (32 to 126); a shifted character carries the code of its key.
 int UsMakeCode(unsigned char character);

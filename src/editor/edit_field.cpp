@@ -1,10 +1,10 @@
 #include "editor/edit_field.h"
 
 #include <string_view>
+#include <utility>
 
 #include "console/key_event.h"
-#include "numeric/number_text.h"
-#include "numeric/plain_number.h"
+#include "editor/field_typing.h"
 
 namespace quorvel {
 namespace {
@@ -12,17 +12,6 @@ namespace {
 constexpr char kFill = '\xFE';    // black square: a free position of the field
 constexpr char kCaret = '_';      // where the next character goes
 constexpr char kMarker = '\x04';  // diamond: the field is waiting for a key
-
-// True when a typed character may go into the field at pos.
-bool Accepts(const std::string& ch, const std::string& text, int pos) {
-  if (ch.size() != 1 || kEntryCharacters.find(ch[0]) == std::string_view::npos)
-    return false;
-  if (ch == "-" && pos != 1)
-    return false;
-  if (ch == "." && text.find('.') != std::string::npos)
-    return false;
-  return true;
-}
 
 // The length of a text as an int, the type the field positions are counted in.
 int Length(const std::string& text) {
@@ -33,25 +22,16 @@ int Length(const std::string& text) {
 
 // Edits one numeric field in place until an exit key, whose scan code goes to exitScan.
 void EditField(Console& console, const std::string& label, std::string& text, int maxLen, int row,
-               int col, int& exitScan) {
+               int col, int& exitScan, PasteHandling* pasting) {
   Screen& screen = console.screen;
-  // The insertion point is always at the end; a full field keeps it on its last character so a
-  // new character replaces that one.
-  int pos = Length(text) == maxLen ? maxLen : Length(text) + 1;
+  // The insertion point is always at the end.
+  int pos = StartPosition(text, maxLen);
   bool done = false;
   screen.MoveCursor(row, col - Length(label) - 1);
   screen.WriteText(label);
 
   while (!done) {
-    // A zero typed first (or right after the minus) vanishes at once, so fractions are typed
-    // without a leading zero and a field never shows "0" or "-0" while it is edited.
-    if (text == "0") {
-      text.clear();
-      pos = 1;
-    } else if (text == "-0") {
-      text = "-";
-      pos = 2;
-    }
+    DropLoneZero(text, pos);
 
     screen.MoveCursor(row, col);
     screen.WriteText(text);
@@ -61,29 +41,32 @@ void EditField(Console& console, const std::string& label, std::string& text, in
       screen.WriteText(std::string(1, kCaret));
     screen.MoveCursor(row, col + maxLen);
     screen.WriteText(std::string(1, kMarker));
+    // Where a terminal cannot hide its cursor, it shows at the caret rather than past the marker.
+    screen.MoveCursor(row, col + pos - 1);
 
-    const KeyEvent key = GetKey(console);
+    const KeyEvent key = pasting != nullptr ? GetKeyOrPaste(console) : GetKey(console);
     exitScan = key.scanCode;
+    if (pasting != nullptr && pasting->onFirstInput)
+      std::exchange(pasting->onFirstInput, nullptr)();
 
     // The marker shows only while a key is awaited.
     screen.MoveCursor(row, col + maxLen);
     screen.WriteText(" ");
     screen.MoveCursor(row, col + pos - 1);
 
+    if (key.paste) {
+      // The caller types the paste; until it does, the field stays as it is.
+      pasting->received = key.paste;
+      exitScan = 0;
+      return;
+    }
+
     // The character is tested before the scan code: keypad digits and the keypad point with Num
     // Lock on carry the scan codes of the arrows and Del, yet must type.
     if (key.asciiCode >= 32 && key.asciiCode <= 126) {
-      const std::string ch = key.keyText.substr(0, 1);
-      if (!Accepts(ch, text, pos))
-        continue;
-      if (pos < maxLen) {
-        DeleteCharAt(text, pos);
-        InsertCharAt(ch, text, pos);
-        ++pos;
-      } else {
-        InsertCharAt(ch, text, pos);
-        text.resize(static_cast<std::size_t>(maxLen));
-      }
+      // A rejected character changes nothing.
+      if (key.keyText.size() == 1)
+        TypeCharacter(key.keyText[0], text, pos, maxLen);
       continue;
     }
 
@@ -125,9 +108,12 @@ void EditField(Console& console, const std::string& label, std::string& text, in
     }
   }
 
-  // Every text without a non-zero digit leaves as "0", so later readers never see "-" or ".".
-  if (ParseNumber(text) == 0)
-    text = "0";
+  text = EndedText(text);
+  ShowEndedField(screen, text, maxLen, row, col);
+}
+
+// The marker was erased when the last key came.
+void ShowEndedField(Screen& screen, const std::string& text, int maxLen, int row, int col) {
   screen.MoveCursor(row, col);
   screen.WriteText(text);
   screen.WriteText(std::string(static_cast<std::size_t>(maxLen - Length(text)), ' '));

@@ -167,6 +167,38 @@ TEST(MainLoop, KeysTypedAheadWhileTheProgramIsBusyAreNeverDelivered) {
   EXPECT_EQ(run.keyboard.delivered().size(), 4u);
 }
 
+TEST(MainLoop, APasteFillsTheFieldsFromTheActiveOneAndLeavesTheLastOneOpen) {
+  ProgramSession run;
+  run.keyboard.Press({Key::Right(), Key::Down(), PasteEvent("-0,.5\r\n7\r\n")}).Type("1");
+  run.Run();
+  ASSERT_TRUE(run.scriptEnded);
+  // Each number ended by Enter as typing it would be; the last one still being edited.
+  EXPECT_EQ(run.state.entries[4], "0");
+  EXPECT_EQ(run.state.entries[5], ".5");
+  EXPECT_EQ(run.state.entries[6], "71");
+  EXPECT_EQ(run.state.activeField, 6);
+  EXPECT_EQ(MarkedField(run.Shown(), run.state), 6);
+  EXPECT_EQ(RowPicture(run.Shown(), 10),
+            "              N3: .5                        E3: 71_■■■■■■■■■■■■■■■♦             |");
+}
+
+TEST(MainLoop, ARefusedPasteChangesNoEntryAndItsNoticeGivesWayToTheKeyHelpAtTheNextKey) {
+  ProgramSession run;
+  std::string bottomRowAtKey;
+  run.keyboard.Type("4").Press(PasteEvent("5\t+7")).Check([&] {
+    bottomRowAtKey = RowPicture(run.Shown(), 25);
+  });
+  run.keyboard.Type("2");
+  run.Run();
+  ASSERT_TRUE(run.scriptEnded);
+  EXPECT_EQ(bottomRowAtKey,
+            "                   Paste refused: \"+7\" is not a plain number                    |");
+  EXPECT_EQ(run.state.entries[1], "42");
+  EXPECT_EQ(run.state.entries[2], "");
+  EXPECT_EQ(RowPicture(run.Shown(), 25),
+            "   [F2] Clear  [F5] Clear all  [F6] N,E or X,Y  [F10] Calculate  [ESC] Quit     |");
+}
+
 TEST(RunProgram, EscClearsTheScreenShowsItAndReturnsZeroFromAnyField) {
   for (int field : {1, 5}) {
     SCOPED_TRACE(field);

@@ -49,6 +49,7 @@ TEST_F(ResultsTest, ThePrecisionDialogStoresWhatTheFieldHoldsWhicheverKeyEndsIt)
       {"an arrow ends the field", {Key::Char('2'), Key::Up()}, 2},
       {"Backspace empties the field", {Key::Char('8'), Key::Backspace(), Key::Enter()}, 0},
       {"letters are not taken", {Key::Char('x'), Key::Char('8'), Key::Enter()}, 8},
+      {"a paste is dropped whole", {PasteEvent("7\r"), Key::Char('2'), Key::Enter()}, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

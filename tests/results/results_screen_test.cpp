@@ -163,6 +163,22 @@ TEST_F(ResultsTest, F7PromptsForThePrinterAndAnyKeyThereEscIncludedPrintsTheRepo
   }
 }
 
+TEST_F(ResultsTest, APasteNeitherClosesTheResultsNorAnswersThePrinterPrompt) {
+  Solved(5, 5, std::sqrt(50.0));
+  // Pasted text that holds the keys' own characters is still no key.
+  bool checked = false;
+  keyboard.Press({PasteEvent("\x1b[18~\r"), Key::F(7), PasteEvent(" ")})
+      .Check([&] {
+        checked = true;
+        EXPECT_EQ(port.openAttempts(), 0) << "printed before a key answered the prompt";
+      })
+      .Press(Key::Char('y'));
+  ShowResults(session);
+  EXPECT_TRUE(checked);
+  EXPECT_EQ(keyboard.reads(), 4);
+  EXPECT_EQ(CountCrLf(port.bytes()), kCrLfPerReport);
+}
+
 TEST_F(ResultsTest, F7OnTheErrorScreenDoesNothingButCloseIt) {
   Solved(5, 5, 7);
   state.noSolution = 1;

@@ -67,6 +67,19 @@ CrashGuard::CrashGuard(int ttyFd, const termios& shellModes, const std::string& 
     ::sigaction(kCrashSignals[i], &action, &restore.previous[i]);
 }
 
+// The crash signals are held back meanwhile, so that a handler never sends half of each.
+void CrashGuard::SetResetBytes(const std::string& resetBytes) {
+  sigset_t crashes;
+  sigemptyset(&crashes);
+  for (int signal : kCrashSignals)
+    sigaddset(&crashes, signal);
+  sigset_t previous;
+  ::sigprocmask(SIG_BLOCK, &crashes, &previous);
+  restore.length = std::min(resetBytes.size(), restore.bytes.size());
+  std::memcpy(restore.bytes.data(), resetBytes.data(), restore.length);
+  ::sigprocmask(SIG_SETMASK, &previous, nullptr);
+}
+
 // Puts back the dispositions and the signal stack that were there before.
 CrashGuard::~CrashGuard() {
   for (std::size_t i = 0; i < kCrashSignals.size(); ++i)

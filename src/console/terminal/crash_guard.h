@@ -18,6 +18,8 @@ class CrashGuard {
   // must be sent to show its own screen and cursor again (kept short: a fixed buffer holds it).
   CrashGuard(int ttyFd, const termios& shellModes, const std::string& resetBytes);
   ~CrashGuard();
+  // Replaces what the terminal is sent on a crash, as the modes the program set change.
+  void SetResetBytes(const std::string& resetBytes);
   CrashGuard(const CrashGuard&) = delete;
   CrashGuard& operator=(const CrashGuard&) = delete;
 

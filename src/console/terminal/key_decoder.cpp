@@ -20,6 +20,8 @@ constexpr unsigned char kEscByte = 0x1b;
 constexpr unsigned char kBel = 0x07;
 // No key string comes near this length; a sequence that reaches it is skipped, not stored.
 constexpr std::size_t kLongestSequence = 64;
+// What a terminal sends after a bracketed paste.
+constexpr std::string_view kPasteEnd = "\x1b[201~";
 
 // What the bytes at the front of the pending buffer amount to.
 struct Unit {
@@ -28,10 +30,12 @@ struct Unit {
     kDone,          // `length` bytes are one unit, delivered as `key` if it has one
     kSkipSequence,  // `length` bytes open an overlong CSI, skipped up to its final byte
     kSkipString,    // `length` bytes open a control string, skipped up to BEL or ST
+    kStartPaste,    // `length` bytes are the start marker of a bracketed paste
   };
   Status status = Status::kNeedMore;
   std::size_t length = 0;
   std::optional<KeyEvent> key;
+  std::optional<KeyDecoder::Reply> reply = std::nullopt;
 };
 
 // More bytes are needed to tell what the pending ones are.
@@ -92,6 +96,35 @@ std::optional<unsigned> Modifiers(int parameter) {
   return bits;
 }
 
+// A number of a kitty key report: a field, or its first sub-field where ':' parts follow; an empty
+// one takes the default. nullopt when it is no number.
+std::optional<int> KittyNumber(std::string_view field, int fallback) {
+  field = field.substr(0, field.find(':'));
+  if (field.empty())
+    return fallback;
+  int value = 0;
+  auto [next, error] = std::from_chars(field.data(), field.data() + field.size(), value);
+  if (error != std::errc{} || next != field.data() + field.size())
+    return std::nullopt;
+  return value;
+}
+
+// ESC [ code[:alternates] ; modifiers[:event] ; text u of the kitty keyboard protocol. A key's
+// release is not a keystroke; its repeat is, as on the PC.
+std::optional<KeyEvent> DecodeKittyKey(std::string_view parameters) {
+  const std::size_t codeEnd = std::min(parameters.find(';'), parameters.size());
+  std::string_view rest = parameters.substr(std::min(codeEnd + 1, parameters.size()));
+  rest = rest.substr(0, rest.find(';'));
+  const auto code = KittyNumber(parameters.substr(0, codeEnd), -1);
+  const auto modifiers = KittyNumber(rest, 1);
+  const std::size_t colon = rest.find(':');
+  const auto event = colon == std::string_view::npos ? std::optional<int>(1)
+                                                     : KittyNumber(rest.substr(colon + 1), 1);
+  if (!code || !modifiers || !event || *modifiers < 1 || *event == 3)
+    return std::nullopt;
+  return key_table::KittyKey(*code, static_cast<unsigned>(*modifiers - 1));
+}
+
 // The key that a letter final byte names, after CSI and after SS3 alike.
 std::optional<NamedKey> LetterKey(unsigned char final) {
   switch (final) {
@@ -123,12 +156,16 @@ std::optional<NamedKey> LetterKey(unsigned char final) {
 // The key of ESC [ parameters intermediates final; `extra` holds modifiers from an ESC prefix.
 std::optional<KeyEvent> DecodeCsi(std::string_view parameters, std::string_view intermediates,
                                   unsigned char final, unsigned extra) {
+  if (final == 'u' && intermediates.empty()) {
+    // Alt with a key is sent as a modifier of the report, not as an ESC before it.
+    return extra == 0 ? DecodeKittyKey(parameters) : std::nullopt;
+  }
   auto values = Parameters(parameters);
   if (!intermediates.empty() || !values)
     return std::nullopt;
   if (auto letter = LetterKey(final)) {
-    // Plain keys carry no parameters; modified ones carry 1;modifier.
-    if (values->empty())
+    // Plain keys carry no parameters (or a lone 1); modified ones carry 1;modifier.
+    if (values->empty() || (values->size() == 1 && (*values)[0] == 1))
       return key_table::NamedKeyEvent(*letter, extra);
     if (values->size() == 2 && (*values)[0] == 1) {
       if (auto modifiers = Modifiers((*values)[1]))
@@ -205,6 +242,19 @@ Unit ParseUtf8(std::string_view bytes) {
   return Done(length);
 }
 
+// The query a control sequence answers, if it is one of the answers the program asks for.
+std::optional<KeyDecoder::Reply> ReplyTo(std::string_view parameters, unsigned char final) {
+  if (parameters.size() < 2 || parameters[0] != '?')
+    return std::nullopt;
+  const std::string_view values = parameters.substr(1);
+  const bool digits = values.find_first_not_of("0123456789") == std::string_view::npos;
+  if (final == 'u' && digits)
+    return KeyDecoder::Reply::kKeyboardFlags;
+  if (final == 'c' && values.find_first_not_of("0123456789;") == std::string_view::npos)
+    return KeyDecoder::Reply::kDeviceAttributes;
+  return std::nullopt;
+}
+
 // ESC [ ...: a control sequence, up to its final byte.
 Unit ParseControlSequence(std::string_view bytes, unsigned extra) {
   const std::size_t size = bytes.size();
@@ -233,8 +283,16 @@ Unit ParseControlSequence(std::string_view bytes, unsigned extra) {
     // An X10 mouse report: button, column and row follow as three raw bytes.
     return size < 6 ? NeedMore() : Done(6);
   }
-  return Done(i + 1, DecodeCsi(bytes.substr(2, parametersEnd - 2),
-                               bytes.substr(parametersEnd, i - parametersEnd), final, extra));
+  const std::string_view parameters = bytes.substr(2, parametersEnd - 2);
+  const std::string_view intermediates = bytes.substr(parametersEnd, i - parametersEnd);
+  if (intermediates.empty()) {
+    // A paste right after a lone ESC is still a paste: its text must never pass for keys.
+    if (final == '~' && parameters == "200")
+      return Unit{Unit::Status::kStartPaste, i + 1, std::nullopt, std::nullopt};
+    if (auto reply = ReplyTo(parameters, final); reply && extra == 0)
+      return Unit{Unit::Status::kDone, i + 1, std::nullopt, reply};
+  }
+  return Done(i + 1, DecodeCsi(parameters, intermediates, final, extra));
 }
 
 // ESC O ...: one final byte, after the modifier parameters some terminals put first.
@@ -264,6 +322,11 @@ Unit ParseEscEsc(std::string_view bytes) {
     return Done(2);
   }
   std::string_view inner = bytes.substr(1);
+  if (third == '[') {
+    // An answer right behind an Esc key press is no Alt with anything: the ESC was the key.
+    if (ParseControlSequence(inner, 0).reply)
+      return Done(1, key_table::EscKey());
+  }
   Unit unit = third == '[' ? ParseControlSequence(inner, kAlt) : ParseSs3(inner, kAlt);
   if (unit.status != Unit::Status::kNeedMore)
     ++unit.length;
@@ -359,6 +422,8 @@ void KeyDecoder::Feed(std::string_view bytes, TimePoint now, std::vector<KeyEven
 }
 
 std::optional<KeyDecoder::TimePoint> KeyDecoder::Deadline() const {
+  if (pasting_)
+    return lastByteAt_ + kPasteTimeout;
   if (pending_.empty() && skipping_ == Skipping::kNone)
     return std::nullopt;
   return lastByteAt_ + escTimeout_;
@@ -368,6 +433,12 @@ void KeyDecoder::Tick(TimePoint now, std::vector<KeyEvent>& out) {
   std::optional<TimePoint> deadline = Deadline();
   if (!deadline || now < *deadline)
     return;
+  if (pasting_) {
+    // Its end marker was lost: what came cannot be trusted to be the whole paste.
+    pasting_ = false;
+    pasted_.clear();
+    return;
+  }
   // A control string that has gone silent is abandoned rather than left to swallow later keys.
   skipping_ = Skipping::kNone;
   Drain(true, out);
@@ -376,9 +447,21 @@ void KeyDecoder::Tick(TimePoint now, std::vector<KeyEvent>& out) {
 void KeyDecoder::Reset() {
   pending_.clear();
   skipping_ = Skipping::kNone;
+  if (pasting_) {
+    pasteDropped_ = true;
+    pasted_.clear();
+  }
+}
+
+std::vector<KeyDecoder::Reply> KeyDecoder::TakeReplies() {
+  return std::exchange(replies_, {});
 }
 
 void KeyDecoder::Accept(unsigned char byte, std::vector<KeyEvent>& out) {
+  if (pasting_) {
+    Paste(byte, out);
+    return;
+  }
   if (Skip(byte))
     return;
   pending_.push_back(static_cast<char>(byte));
@@ -392,9 +475,28 @@ void KeyDecoder::Drain(bool settle, std::vector<KeyEvent>& out) {
       return;
     if (unit.key)
       out.push_back(*unit.key);
+    if (unit.reply)
+      replies_.push_back(*unit.reply);
     pending_.erase(0, unit.length);
     if (unit.status == Unit::Status::kDone)
       continue;
+    if (unit.status == Unit::Status::kStartPaste) {
+      pasting_ = true;
+      pasteDropped_ = false;
+      pasteCut_ = false;
+      pasted_.clear();
+      endMatched_ = 0;
+      // Bytes already here after the marker are pasted text like those still to come.
+      std::string rest = std::exchange(pending_, std::string());
+      for (std::size_t i = 0; i < rest.size(); ++i) {
+        if (!pasting_) {
+          pending_.append(rest, i);
+          break;
+        }
+        Paste(static_cast<unsigned char>(rest[i]), out);
+      }
+      continue;
+    }
     skipping_ =
         unit.status == Unit::Status::kSkipString ? Skipping::kString : Skipping::kControlSequence;
     // Bytes already here after the opening pass through the skip like those still to come.
@@ -404,6 +506,36 @@ void KeyDecoder::Drain(bool settle, std::vector<KeyEvent>& out) {
         pending_.push_back(byte);
     }
   }
+}
+
+void KeyDecoder::Paste(unsigned char byte, std::vector<KeyEvent>& out) {
+  if (byte == static_cast<unsigned char>(kPasteEnd[endMatched_])) {
+    if (++endMatched_ < kPasteEnd.size())
+      return;
+    pasting_ = false;
+    endMatched_ = 0;
+    if (!pasteDropped_)
+      out.push_back(PasteEvent(std::exchange(pasted_, std::string()), pasteCut_));
+    pasted_.clear();
+    return;
+  }
+  // What looked like the start of the end marker was pasted text.
+  for (std::size_t i = 0; i < endMatched_; ++i)
+    KeepPasted(kPasteEnd[i]);
+  endMatched_ = 0;
+  if (byte == kEscByte)
+    endMatched_ = 1;
+  else
+    KeepPasted(static_cast<char>(byte));
+}
+
+void KeyDecoder::KeepPasted(char byte) {
+  if (pasteDropped_)
+    return;
+  if (pasted_.size() < kLongestPaste)
+    pasted_.push_back(byte);
+  else
+    pasteCut_ = true;
 }
 
 bool KeyDecoder::Skip(unsigned char byte) {

@@ -14,10 +14,24 @@ namespace quorvel {
 // Turns the bytes a terminal sends into PC keystrokes. Pure: bytes and clock readings in, KeyEvents
 // out, so the terminal loop and the tests feed it alike. A lone ESC becomes Esc only when it is
 // still alone after the Esc timeout; an escape sequence it does not know is consumed whole and
-// never delivered as Esc or as loose characters.
+// never delivered as Esc or as loose characters. A bracketed paste (ESC [ 200 ~ ... ESC [ 201 ~)
+// is one paste event, never keys; the terminal's answers to the program's queries are consumed
+// and reported apart from the keys.
 class KeyDecoder {
  public:
   using TimePoint = std::chrono::steady_clock::time_point;
+
+  // The most bytes of one paste that are kept: far more than six fields could hold. The rest of a
+  // longer paste is dropped as it arrives, and the paste is marked as cut.
+  static constexpr std::size_t kLongestPaste = 1024;
+  // A paste whose end marker has not come after this long without a byte is dropped.
+  static constexpr std::chrono::milliseconds kPasteTimeout{1000};
+
+  // A terminal's answer to a query.
+  enum class Reply {
+    kKeyboardFlags,     // ESC [ ? flags u: the terminal implements the kitty keyboard protocol
+    kDeviceAttributes,  // ESC [ ? ... c: the primary device attributes
+  };
 
   // A byte string the terminal sends for a key (from terminfo), and the key it stands for.
   struct Sequence {
@@ -36,8 +50,11 @@ class KeyDecoder {
   std::optional<TimePoint> Deadline() const;
   // Settles pending bytes whose deadline has passed.
   void Tick(TimePoint now, std::vector<KeyEvent>& out);
-  // Forgets pending bytes (type-ahead being discarded).
+  // Forgets pending bytes (type-ahead being discarded). A paste under way is dropped, and its
+  // remaining bytes up to the end marker are swallowed, so that none of them is taken for a key.
   void Reset();
+  // The answers to queries seen since the last call, oldest first.
+  std::vector<Reply> TakeReplies();
 
  private:
   // A unit too long to keep whole, being thrown away as its bytes arrive.
@@ -54,12 +71,24 @@ class KeyDecoder {
   void Drain(bool settle, std::vector<KeyEvent>& out);
   // Lets the unit being skipped take `byte`; false once the byte belongs to what follows it.
   bool Skip(unsigned char byte);
+  // Takes one byte of a paste; at its end marker, delivers the paste.
+  void Paste(unsigned char byte, std::vector<KeyEvent>& out);
+  // Keeps a byte of the paste while there is room for it.
+  void KeepPasted(char byte);
 
   SequenceTable sequences_;  // terminfo strings first, so they win over the built-in ones
   std::chrono::milliseconds escTimeout_;
   std::string pending_;  // the beginning of a unit that more bytes may still complete
   Skipping skipping_ = Skipping::kNone;
   TimePoint lastByteAt_{};  // the Esc timeout runs from the last byte received
+  std::vector<Reply> replies_;
+
+  // A paste being received.
+  bool pasting_ = false;
+  bool pasteDropped_ = false;  // it began in type-ahead that was discarded
+  bool pasteCut_ = false;      // it outgrew kLongestPaste
+  std::string pasted_;
+  std::size_t endMatched_ = 0;  // how many bytes of the end marker have arrived
 };
 
 }  // namespace quorvel

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 namespace quorvel::key_table {
 namespace {
@@ -207,9 +208,68 @@ std::optional<ModifiedKey> NumberedKey(int number) {
     case 33:
     case 34:
       return ModifiedKey{static_cast<NamedKey>(number - 25), kShift};
+    case 57427:  // the kitty keyboard protocol's keypad 5 with Num Lock off
+      return ModifiedKey{NamedKey::kBegin};
     default:
       return std::nullopt;
   }
+}
+
+std::optional<KeyEvent> KittyKey(int code, unsigned modifiers) {
+  // The keypad's text keys, from KP_0 on, in the order of the application-keypad bytes.
+  constexpr std::string_view kKeypadText = "pqrstuvwxynojmkMXl";
+  constexpr int kKeypadFirst = 57399;
+  // KP_LEFT to KP_BEGIN: with Num Lock off the keypad's own scan codes and no character.
+  constexpr std::array<int, 11> kKeypadMoves = {75, 77, 72, 80, 73, 81, 71, 79, 82, 83, 76};
+  constexpr int kKeypadMovesFirst = 57417;
+  modifiers &= ~kKittyLocks;
+  if (modifiers == kCtrl && code >= 'a' && code <= 'z') {
+    // Ctrl with a letter: its control character with the letter's own scan code, so that
+    // Ctrl+H, Ctrl+M and Ctrl+I are not Backspace, Enter and Tab.
+    return WithChar(static_cast<unsigned char>(code - 'a' + 1),
+                    UsMakeCode(static_cast<unsigned char>(code)));
+  }
+  if (modifiers == kCtrl) {
+    switch (code) {
+      case '[':
+        return WithChar(0x1b, 26);  // Ctrl+[ carries Esc's character, not its scan code
+      case '\\':
+        return WithChar(0x1c, 43);
+      case ']':
+        return WithChar(0x1d, 27);
+      case '2':
+        return NoChar(0, 3);
+      case '6':
+        return WithChar(0x1e, 7);
+      case '-':
+        return WithChar(0x1f, 12);
+      default:
+        return std::nullopt;
+    }
+  }
+  if (modifiers == kShift && code == '\t')
+    return ShiftTabKey();
+  if (modifiers != 0)
+    return std::nullopt;
+  switch (code) {
+    case 27:
+      return EscKey();
+    case 13:
+      return EnterKey();
+    case 9:
+      return WithChar('\t', 15);
+    case 127:
+      return BackspaceKey();
+    default:
+      break;
+  }
+  if (code >= 32 && code <= 126)
+    return CharacterKey(static_cast<unsigned char>(code));
+  if (code >= kKeypadFirst && code < kKeypadFirst + static_cast<int>(kKeypadText.size()))
+    return KeypadKey(static_cast<unsigned char>(kKeypadText[code - kKeypadFirst]));
+  if (code >= kKeypadMovesFirst && code < kKeypadMovesFirst + static_cast<int>(kKeypadMoves.size()))
+    return NoChar(0, kKeypadMoves[code - kKeypadMovesFirst]);
+  return std::nullopt;
 }
 
 std::vector<BuiltInSequence> BuiltInSequences() {

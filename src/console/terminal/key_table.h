@@ -72,6 +72,16 @@ std::optional<KeyEvent> NamedKeyEvent(NamedKey key, unsigned modifiers);
 // The key of a VT-style numbered key string, ESC [ number ~.
 std::optional<ModifiedKey> NumberedKey(int number);
 
+// Modifier bits of the kitty keyboard protocol beyond Shift, Alt and Ctrl (same values as above),
+// and its lock bits, which say nothing about the key pressed.
+inline constexpr unsigned kKittyOtherModifiers = 8 | 16 | 32;  // Super, Hyper, Meta
+inline constexpr unsigned kKittyLocks = 64 | 128;              // Caps Lock, Num Lock
+
+// A key as the kitty keyboard protocol reports it in ESC [ code ; modifiers u: a Unicode code
+// point or one of its private-use key numbers. Only the combinations the PC keyboard gives a
+// meaning the program knows are delivered; Alt with a key and other modified keys are nullopt.
+std::optional<KeyEvent> KittyKey(int code, unsigned modifiers);
+
 // A key string the terminal may send, and the key it means (nullopt: consume and drop it).
 struct BuiltInSequence {
   std::string bytes;

@@ -6,6 +6,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <clocale>
@@ -38,10 +39,28 @@ std::string Capability(const char* name) {
   return value;
 }
 
-// What a crash must send to give the terminal back: keypad out of transmit mode, the cursor
-// visible, the terminal's own screen.
-std::string CrashResetBytes() {
-  return Capability("rmkx") + Capability("cnorm") + Capability("rmcup");
+// Asks whether the terminal implements the kitty keyboard protocol, then for the primary device
+// attributes, which every terminal answers: an answer to the second without one to the first
+// means the protocol is not there. Neither answer is waited for.
+constexpr std::string_view kQueries = "\x1b[?u\x1b[c";
+constexpr std::string_view kPasteOn = "\x1b[?2004h";
+constexpr std::string_view kPasteOff = "\x1b[?2004l";
+// The kitty keyboard protocol's "disambiguate escape codes", pushed on the terminal's stack of
+// keyboard modes and popped again, so the mode the shell had comes back.
+constexpr std::string_view kPushDisambiguate = "\x1b[>1u";
+constexpr std::string_view kPopKeyboardMode = "\x1b[<u";
+
+// What undoes the program's own modes: the keyboard mode first, as the screen it belongs to is
+// still shown, then bracketed paste.
+std::string LeaveModesBytes(bool keyboardProtocol) {
+  return std::string(keyboardProtocol ? kPopKeyboardMode : "") + std::string(kPasteOff);
+}
+
+// What a crash must send to give the terminal back: the program's own modes undone, keypad out
+// of transmit mode, the cursor visible, the terminal's own screen.
+std::string CrashResetBytes(bool keyboardProtocol) {
+  return LeaveModesBytes(keyboardProtocol) + Capability("rmkx") + Capability("cnorm") +
+         Capability("rmcup");
 }
 
 // Why the terminal named by TERM cannot be used.
@@ -66,13 +85,16 @@ int MillisecondsUntil(KeyDecoder::TimePoint deadline) {
 }
 
 // Ctrl+S would otherwise freeze the screen until Ctrl+Q, which looks like a hung program to
-// anyone who presses it by mistake. curses keeps the mode from here on and restores the shell's
-// own at the end.
-void StopFlowControl() {
+// anyone who presses it by mistake; Ctrl+C and Ctrl+\ would end the run and lose the entries,
+// which only Esc on the entry screen may do. So all three become keys, while Ctrl+Z still
+// suspends. curses keeps the modes from here on and restores the shell's own at the end.
+void StopFlowControlAndInterrupts() {
   termios modes{};
   if (::tcgetattr(kOutput, &modes) != 0)
     return;
   modes.c_iflag &= ~static_cast<tcflag_t>(IXON);
+  modes.c_cc[VINTR] = _POSIX_VDISABLE;
+  modes.c_cc[VQUIT] = _POSIX_VDISABLE;
   if (::tcsetattr(kOutput, TCSANOW, &modes) == 0)
     def_prog_mode();
 }
@@ -100,20 +122,21 @@ Terminal::Terminal() {
     set_term(curses_);
     if (Capability("cup").empty())
       throw TerminalError(TerminalTypeProblem("cannot place the cursor"));
-    crashGuard_ = std::make_unique<CrashGuard>(kOutput, shellModes_, CrashResetBytes());
-    cbreak();  // keeps Ctrl+C, Ctrl+Z and Ctrl+\ as signals
+    crashGuard_ = std::make_unique<CrashGuard>(kOutput, shellModes_, CrashResetBytes(false));
+    cbreak();  // keeps Ctrl+Z as a signal
     noecho();
     nonl();
-    StopFlowControl();
+    StopFlowControlAndInterrupts();
     intrflush(stdscr, FALSE);
     // Makes curses send the keypad-transmit string (and take it back at every endwin), so the keys
     // send what terminfo lists. curses never reads a key: every byte goes to the decoder.
     keypad(stdscr, TRUE);
     // curses would otherwise cut an update short when a key is waiting, leaving a stale screen.
     typeahead(-1);
-    // The hardware cursor is hidden, so curses need not put it anywhere after an update.
-    leaveok(stdscr, TRUE);
-    curs_set(0);
+    // Where the hardware cursor can be hidden, curses need not put it anywhere after an update;
+    // where it cannot, it stands at the caret of the field being edited.
+    cursorHidden_ = curs_set(0) != ERR;
+    leaveok(stdscr, cursorHidden_ ? TRUE : FALSE);
     glyphs_ = std::make_unique<GlyphTable>(LocaleIsUtf8());
     decoder_.emplace(TerminfoKeys(), EscTimeout(std::getenv("ESCDELAY")));
     tooSmall_ = LINES < Screen::kRows || COLS < Screen::kCols;
@@ -135,6 +158,7 @@ void Terminal::Restore() {
     return;
   restored_ = true;
   if (curses_ != nullptr) {
+    LeaveModes();
     endwin();
     delscreen(curses_);
     curses_ = nullptr;
@@ -149,13 +173,23 @@ void Terminal::Present(const Screen& screen) {
   Refresh();
 }
 
-// The notice is drawn once per size: keys typed meanwhile change nothing on it.
+// The notice is drawn once per size: keys typed meanwhile change nothing on it. The modes are set
+// once the first screen is up, in the program's own screen, whose keyboard mode they concern.
 void Terminal::Refresh() {
+  if (!queried_) {
+    // Before anything is drawn, so that the answers come back ahead of any key typed in answer to
+    // the screen. Bracketed paste goes on with them; the keyboard mode waits for its answer.
+    queried_ = true;
+    modesEntered_ = true;
+    Send(std::string(kPasteOn) + std::string(kQueries));
+    UpdateCrashReset();
+  }
   if (!tooSmall_) {
     DrawScreen();
   } else if (!noticeShown_) {
     ShowSizeNotice();
   }
+  EnterModes();
 }
 
 // Only cells that changed are handed to curses, and curses sends the terminal only what differs
@@ -183,6 +217,8 @@ void Terminal::DrawScreen() {
     }
   }
   drawnValid_ = true;
+  if (!cursorHidden_)
+    wmove(stdscr, wanted_.CursorRow() - 1, std::min(wanted_.CursorCol(), Screen::kCols) - 1);
   wrefresh(stdscr);
 }
 
@@ -207,8 +243,10 @@ void Terminal::Redraw() {
     resizeterm(size.ws_row, size.ws_col);
   const bool wasTooSmall = tooSmall_;
   tooSmall_ = LINES < Screen::kRows || COLS < Screen::kCols;
-  if (tooSmall_ && !wasTooSmall) {
-    keys_.clear();  // keys count only while the program can be seen
+  if (tooSmall_ != wasTooSmall) {
+    // Keys count only while the program can be seen, and half a key from while it could not
+    // must not be finished by what comes next.
+    keys_.clear();
     decoder_->Reset();
   }
   werase(stdscr);
@@ -218,20 +256,27 @@ void Terminal::Redraw() {
   Refresh();
 }
 
-// Reads what is already waiting and drops it, without waiting for more.
+// Reads what arrived since the last wait and drops its keys, without waiting for more. The
+// terminal's answers among those bytes still count. Half a key from before cannot be finished by
+// what came meanwhile, so the decoder forgets it.
 void Terminal::DiscardTypeAhead() {
-  keys_.clear();
   char bytes[4096];
+  bool discarded = false;
   pollfd input{kInput, POLLIN, 0};
   while (::poll(&input, 1, 0) > 0 && (input.revents & POLLIN) != 0) {
     const ssize_t n = ::read(kInput, bytes, sizeof bytes);
-    if (n <= 0 && !(n < 0 && errno == EINTR))
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0)
       break;  // a lost terminal is ReadKey's to report
+    Decode(std::string_view(bytes, static_cast<std::size_t>(n)), false);
+    discarded = true;
   }
-  decoder_->Reset();
+  if (discarded)
+    decoder_->Reset();
 }
 
-// Keys decoded from one read wait in order; the next GetKey discards those it does not take.
+// Keys decoded from one read wait in order: they arrived together while the program waited.
 KeyEvent Terminal::ReadKey() {
   while (keys_.empty())
     WaitForInput();
@@ -252,19 +297,22 @@ void Terminal::WaitForInput() {
       return;
     TerminalLost();
   }
-  // Signals first: a hang-up reports itself as the signal rather than as the lost input.
-  if (fds[1].revents != 0)
-    HandleSignals();
+  // Signals first: a hang-up reports itself as the signal rather than as the lost input. After a
+  // pause the shell may have read what was waiting, so the wait starts again rather than block
+  // in a read.
+  if (fds[1].revents != 0 && HandleSignals())
+    return;
   if ((fds[0].revents & POLLIN) != 0)
     ReadInput();
   else if ((fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0)
     TerminalLost();
   std::vector<KeyEvent> settled;
   decoder_->Tick(std::chrono::steady_clock::now(), settled);
-  keys_.insert(keys_.end(), settled.begin(), settled.end());
+  if (!tooSmall_)
+    keys_.insert(keys_.end(), settled.begin(), settled.end());
 }
 
-// Decodes one read of key bytes; while the program cannot be seen they are dropped.
+// Decodes one read of key bytes; while the program cannot be seen its keys are dropped.
 void Terminal::ReadInput() {
   char bytes[4096];
   const ssize_t n = ::read(kInput, bytes, sizeof bytes);
@@ -275,12 +323,67 @@ void Terminal::ReadInput() {
       return;
     TerminalLost();
   }
-  if (tooSmall_)
-    return;
+  Decode(std::string_view(bytes, static_cast<std::size_t>(n)), !tooSmall_);
+}
+
+// Even bytes whose keys are dropped go through the decoder, so that the rest of a paste or an
+// answer is never read as keys.
+void Terminal::Decode(std::string_view bytes, bool keep) {
   std::vector<KeyEvent> decoded;
-  decoder_->Feed(std::string_view(bytes, static_cast<std::size_t>(n)),
-                 std::chrono::steady_clock::now(), decoded);
-  keys_.insert(keys_.end(), decoded.begin(), decoded.end());
+  decoder_->Feed(bytes, std::chrono::steady_clock::now(), decoded);
+  HandleReplies();
+  if (keep)
+    keys_.insert(keys_.end(), decoded.begin(), decoded.end());
+}
+
+// An answer to the keyboard-protocol query turns the protocol on; one that comes after the device
+// attributes answers no query of ours.
+void Terminal::HandleReplies() {
+  for (KeyDecoder::Reply reply : decoder_->TakeReplies()) {
+    if (reply == KeyDecoder::Reply::kDeviceAttributes) {
+      attributesSeen_ = true;
+    } else if (!attributesSeen_ && !keyboardProtocol_) {
+      keyboardProtocol_ = true;
+      if (modesEntered_)
+        Send(kPushDisambiguate);
+      UpdateCrashReset();
+    }
+  }
+}
+
+// A failed write leaves the terminal as it is; losing it is the key wait's to report.
+void Terminal::Send(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(kOutput, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0)
+      return;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+// Bracketed paste, and the keyboard mode once the terminal has said it has one.
+void Terminal::EnterModes() {
+  if (modesEntered_)
+    return;
+  modesEntered_ = true;
+  Send(std::string(kPasteOn) + std::string(keyboardProtocol_ ? kPushDisambiguate : ""));
+  UpdateCrashReset();
+}
+
+// Undone before curses leaves the program's screen, at the end and at every pause.
+void Terminal::LeaveModes() {
+  if (!modesEntered_)
+    return;
+  modesEntered_ = false;
+  Send(LeaveModesBytes(keyboardProtocol_));
+  UpdateCrashReset();
+}
+
+void Terminal::UpdateCrashReset() {
+  if (crashGuard_)
+    crashGuard_->SetResetBytes(CrashResetBytes(keyboardProtocol_ && modesEntered_));
 }
 
 // Looks at the signal pipe without waiting.
@@ -292,7 +395,7 @@ void Terminal::HandlePendingSignals() {
 
 // A stop request ends the run at once; a suspension hands the terminal back until the program is
 // continued; a resize or a resume draws everything again.
-void Terminal::HandleSignals() {
+bool Terminal::HandleSignals() {
   bool suspended = false;
   bool continued = false;
   bool resized = false;
@@ -310,27 +413,36 @@ void Terminal::HandleSignals() {
           resized = true;
           break;
         default:  // SIGINT, SIGTERM, SIGHUP, SIGQUIT
-          throw ProgramExit{128 + signal};
+          throw ProgramExit{128 + signal, signal};
       }
     }
     if (!suspend)
       break;
+    LeaveModes();
     endwin();
     signals_->StopProcess();
     suspended = true;  // and look again: what arrived while stopped is in the pipe now
   }
   if (continued && !suspended) {
     // Stopped by someone else: the shell may have changed the modes and the screen meanwhile.
+    LeaveModes();
     endwin();
   }
-  if (suspended || continued) {
+  const bool paused = suspended || continued;
+  if (paused) {
     // Nothing from before the pause counts, least of all half a key that would now time out
     // as Esc.
     keys_.clear();
     decoder_->Reset();
   }
-  if (suspended || continued || resized)
+  if (paused || resized)
     Redraw();
+  if (paused && queried_) {
+    // curses does not send the keypad-transmit string again by itself.
+    Send(Capability("smkx"));
+    EnterModes();
+  }
+  return paused;
 }
 
 // Ends the run: there is no one left to answer.

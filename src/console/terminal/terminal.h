@@ -37,7 +37,10 @@ class TerminalError : public std::runtime_error {
 // the top-left 80x25 cells by curses' own minimal update; key bytes are read here and decoded by
 // KeyDecoder, never by curses, so no key is ever mistaken for Esc. Signals arrive through a pipe
 // beside the keys: a stop request ends the run with ProgramExit, a resize or a resume draws the
-// screen again, Ctrl+Z suspends. Every way out hands the terminal back as it was found.
+// screen again, Ctrl+Z suspends. While the program runs, pastes come bracketed, Ctrl+C and
+// Ctrl+\ are keys rather than signals, and a terminal that answers the query for the kitty
+// keyboard protocol reports keys unambiguously. Every way out hands the terminal back as it was
+// found.
 class Terminal : public Display, public Keyboard {
  public:
   // Takes over the terminal; throws TerminalError when it cannot be driven.
@@ -47,8 +50,10 @@ class Terminal : public Display, public Keyboard {
   Terminal& operator=(const Terminal&) = delete;
 
   void Present(const Screen& screen) override;
+  // Drops what arrived while the program was busy. Keys that arrived together while it waited
+  // for a key stay: they were typed in answer to what was shown.
   void DiscardTypeAhead() override;
-  // Throws ProgramExit when a signal asks the program to stop (128 + its number) or the terminal
+  // Throws ProgramExit when a signal asks the program to stop (with that signal) or the terminal
   // is lost (kTerminalLostStatus).
   KeyEvent ReadKey() override;
 
@@ -70,7 +75,19 @@ class Terminal : public Display, public Keyboard {
   // Waits for key bytes, a signal or the decoder's deadline, and handles what came.
   void WaitForInput();
   void ReadInput();
-  void HandleSignals();
+  // Decodes bytes; keys are kept only when `keep` says so, the terminal's answers always count.
+  void Decode(std::string_view bytes, bool keep);
+  // Acts on the terminal's answers to the start-up queries.
+  void HandleReplies();
+  // Returns true when the program was stopped and continued: what was waiting before may be gone.
+  bool HandleSignals();
+  // Sends bytes to the terminal past curses, which has sent all it holds by then.
+  void Send(std::string_view bytes);
+  // The modes the program sets beyond curses' own, and their undoing.
+  void EnterModes();
+  void LeaveModes();
+  // Tells the crash guard what undoes the modes now set.
+  void UpdateCrashReset();
   [[noreturn]] void TerminalLost();
 
   ::screen* curses_ = nullptr;
@@ -86,6 +103,11 @@ class Terminal : public Display, public Keyboard {
   bool tooSmall_ = false;    // smaller than the screen: the notice shows, keys are ignored
   bool noticeShown_ = false;
   bool restored_ = false;
+  bool cursorHidden_ = true;       // false: the terminal cannot hide it, so it stands at the caret
+  bool queried_ = false;           // the start-up queries have been sent
+  bool attributesSeen_ = false;    // the device attributes came: no later answer is believed
+  bool keyboardProtocol_ = false;  // the terminal implements the kitty keyboard protocol
+  bool modesEntered_ = false;      // the program's own modes are set now
 };
 
 }  // namespace quorvel

@@ -39,6 +39,11 @@ const KeyEvent kBackspace = Char('\b', 14);
 const KeyEvent kUp = Grey(72);
 const KeyEvent kSeven = Char('7', 8);
 
+// What the kitty keyboard protocol sends for a key: ESC [ parameters u.
+std::string Kitty(std::string_view parameters) {
+  return "\x1b[" + std::string(parameters) + "u";
+}
+
 // Characters beyond ASCII, as UTF-8.
 const std::string kEAcute = "\xc3\xa9";
 const std::string kEuro = "\xe2\x82\xac";
@@ -62,6 +67,8 @@ std::string Printable(std::string_view bytes) {
 
 // One keystroke as text, so that a mismatch shows which key came instead.
 std::string DescribeKey(const KeyEvent& key) {
+  if (key.paste)
+    return "paste \"" + Printable(key.paste->text) + "\"" + (key.paste->cut ? " cut" : "");
   return "[" + Printable(key.keyText) + "] " + std::to_string(key.asciiCode) + "/" +
          std::to_string(key.scanCode);
 }
@@ -154,10 +161,55 @@ const std::vector<Row> kRows = {
     {"focus reports", "\x1b[I\x1b[O7", {kSeven}},
     {"X10 mouse report", "\x1b[M AA7", {kSeven}},
     {"SGR mouse reports", "\x1b[<0;12;5M\x1b[<0;12;5m7", {kSeven}},
-    {"bracketed paste keeps what was pasted",
-     "\x1b[200~-.5\x1b[201~",
-     {Char('-', 12), Char('.', 52), Char('5', 6)}},
     {"device attributes reply", "\x1b[?64;1;22c7", {kSeven}},
+    {"kitty keyboard flags reply", "\x1b[?0u\x1b[?1u\x1b[?62;22c7", {kSeven}},
+    {"Esc right before a reply", "\x1b\x1b[?62;22c7", {kEsc, kSeven}},
+
+    // The kitty keyboard protocol's reports, ESC [ code ; modifiers u.
+    {"kitty Esc, plain and with an explicit no-modifier",
+     Kitty("27") + Kitty("27;1"),
+     {kEsc, kEsc}},
+    {"kitty Ctrl+H, Ctrl+M, Ctrl+[ and Ctrl+I are keys of their own",
+     Kitty("104;5") + Kitty("109;5") + Kitty("91;5") + Kitty("105;5"),
+     {Char('\b', 35), Char('\r', 50), Char('\x1b', 26), Char('\t', 23)}},
+    {"kitty Ctrl+C and Ctrl+backslash",
+     Kitty("99;5") + Kitty("92;5"),
+     {Char('\x03', 46), Char('\x1c', 43)}},
+    {"kitty Ctrl+H repeated, with alternate keys, with Caps Lock",
+     Kitty("104;5:2") + Kitty("104:72;5") + Kitty("104;69"),
+     {Char('\b', 35), Char('\b', 35), Char('\b', 35)}},
+    {"kitty keypad with Num Lock off",
+     Kitty("57419") + Kitty("57420") + Kitty("57417") + Kitty("57418") + Kitty("57426") +
+         "\x1b[57427~" + Kitty("57423"),
+     {Fn(72), Fn(80), Fn(75), Fn(77), Fn(83), Fn(76), Fn(71)}},
+    {"kitty keypad with Num Lock on types with the keypad's codes",
+     Kitty("57407;129") + Kitty("57409;129") + Kitty("57399") + Kitty("57412"),
+     {Char('8', 72), Char('.', 83), Char('0', 82), Char('-', 74)}},
+    {"kitty keypad Enter is Enter", Kitty("57414") + Kitty("57414;129"), {kEnter, kEnter}},
+    {"kitty Enter, Tab, Backspace and Shift+Tab",
+     Kitty("13") + Kitty("9") + Kitty("127") + Kitty("9;2"),
+     {kEnter, Char('\t', 15), kBackspace, Fn(15)}},
+    {"kitty legacy forms with a lone 1", "\x1b[1A\x1b[1P\x1b[13~", {kUp, Fn(59), Fn(61)}},
+    {"kitty Alt, Super and unnamed combinations are dropped",
+     Kitty("97;3") + Kitty("27;3") + Kitty("97;6") + Kitty("104;9") + Kitty("13;2") +
+         Kitty("127;5") + Kitty("57419;5") + Kitty("57441") + Kitty("32;5") + "7",
+     {kSeven}},
+    {"kitty releases and broken reports are dropped",
+     Kitty("104;5:3") + Kitty(";5") + Kitty("104;0") + Kitty("") + "7",
+     {kSeven}},
+    {"kitty keys after an ESC prefix are dropped", "\x1b" + Kitty("27") + "7", {kSeven}},
+
+    // Bracketed paste: one event whatever it holds, never keys.
+    {"a paste is one event", "\x1b[200~-.5\x1b[201~7", {PasteEvent("-.5"), kSeven}},
+    {"a paste keeps escape sequences, line ends and half end markers",
+     "\x1b[200~1\x1b[A\r\x1b[20\x1b[201\x1b\x1b[201~",
+     {PasteEvent("1\x1b[A\r\x1b[20\x1b[201\x1b")}},
+    {"an empty paste", "\x1b[200~\x1b[201~", {PasteEvent("")}},
+    {"a paste right after a lone ESC", "\x1b\x1b[200~5\x1b[201~", {PasteEvent("5")}},
+    {"an overlong paste is cut",
+     "\x1b[200~" + std::string(KeyDecoder::kLongestPaste + 5, '9') + "\x1b[201~7",
+     {PasteEvent(std::string(KeyDecoder::kLongestPaste, '9'), true), kSeven}},
+    {"a paste whose end never comes is dropped", "\x1b[200~12\r", {}},
     {"OSC reply ended by BEL", std::string("\x1b]11;rgb:0000/0000/0000\x07") + "7", {kSeven}},
     {"OSC reply ended by ST", "\x1b]0;title\x1b\\7", {kSeven}},
     {"DCS reply", "\x1bP1$r0m\x1b\\7", {kSeven}},
@@ -258,6 +310,42 @@ TEST(KeyDecoderTest, TerminfoStringsTakePrecedence) {
             Describe({Fn(59), kSeven, Fn(61), Fn(60), Grey(83), kBackspace}));
   EXPECT_EQ(Describe(Decode(decoder, "\x1b!F\x1b!", true)), Describe({Fn(68), Fn(120)}));
   EXPECT_EQ(Describe(Decode(decoder, "\x1b", true)), Describe({kEsc}));
+}
+
+TEST(KeyDecoderTest, RepliesAreReportedApartFromTheKeys) {
+  KeyDecoder decoder;
+  std::vector<KeyEvent> out;
+  decoder.Feed("5\x1b[?1u", kStart, out);
+  decoder.Feed("\x1b[?6", kStart + milliseconds(1), out);
+  decoder.Feed("2;22c", kStart + milliseconds(2), out);
+  EXPECT_EQ(Describe(out), Describe({Char('5', 6)}));
+  using Reply = KeyDecoder::Reply;
+  EXPECT_EQ(decoder.TakeReplies(), (std::vector{Reply::kKeyboardFlags, Reply::kDeviceAttributes}));
+  EXPECT_TRUE(decoder.TakeReplies().empty());
+  // Behind an Esc key press it is still a reply; without the private marker it is none.
+  decoder.Feed("\x1b\x1b[?1u\x1b[1u\x1b[62c", kStart + milliseconds(3), out);
+  EXPECT_EQ(decoder.TakeReplies(), (std::vector{Reply::kKeyboardFlags}));
+}
+
+TEST(KeyDecoderTest, APasteWithoutItsEndIsDroppedAfterItsTimeoutAndKeysFollow) {
+  KeyDecoder decoder;
+  std::vector<KeyEvent> out;
+  decoder.Feed("\x1b[200~12", kStart, out);
+  decoder.Feed("3", kStart + milliseconds(900), out);
+  EXPECT_EQ(decoder.Deadline(), kStart + milliseconds(900) + KeyDecoder::kPasteTimeout);
+  decoder.Tick(kStart + milliseconds(1899), out);
+  EXPECT_TRUE(out.empty());
+  decoder.Feed("7", kStart + milliseconds(1900), out);
+  EXPECT_EQ(Describe(out), Describe({kSeven}));
+}
+
+TEST(KeyDecoderTest, ResetDuringAPasteDropsItAndSwallowsItsRest) {
+  KeyDecoder decoder;
+  std::vector<KeyEvent> out;
+  decoder.Feed("\x1b[200~12", kStart, out);
+  decoder.Reset();
+  decoder.Feed("\r34\x1b[201~7", kStart + milliseconds(1), out);
+  EXPECT_EQ(Describe(out), Describe({kSeven}));
 }
 
 TEST(KeyDecoderTest, ResetForgetsPendingBytes) {

@@ -21,6 +21,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
 extern char** environ;
 
@@ -138,10 +139,18 @@ struct PtySessionCallbacks {
       session->altScreen_ = value->boolean != 0;
     return 1;
   }
+  // Follows the cursor.
+  static int MoveCursor(VTermPos pos, VTermPos, int, void* user) {
+    auto* session = static_cast<PtySession*>(user);
+    session->cursorRow_ = pos.row + 1;
+    session->cursorCol_ = pos.col + 1;
+    return 1;
+  }
   // The terminal's answers to queries go back to the program, as a real terminal's would.
   static void Output(const char* bytes, size_t length, void* user) {
     auto* session = static_cast<PtySession*>(user);
-    [[maybe_unused]] const ssize_t n = write(session->master_, bytes, length);
+    if (session->answers_ != PtySession::Options::Answers::kNone)
+      session->Answer(std::string_view(bytes, length));
   }
 };
 
@@ -149,7 +158,7 @@ namespace {
 const VTermScreenCallbacks kScreenCallbacks = {
     .damage = nullptr,
     .moverect = nullptr,
-    .movecursor = nullptr,
+    .movecursor = PtySessionCallbacks::MoveCursor,
     .settermprop = PtySessionCallbacks::SetTermProp,
     .bell = nullptr,
     .resize = nullptr,
@@ -161,7 +170,10 @@ const VTermScreenCallbacks kScreenCallbacks = {
 // Opens the pty at the wanted size, sets up the emulator and starts the program as the leader of
 // a session whose controlling terminal is the pty, as a terminal window would.
 PtySession::PtySession(const std::string& program, Options options)
-    : rows_(options.rows), cols_(options.cols) {
+    : rows_(options.rows),
+      cols_(options.cols),
+      answers_(options.answers),
+      holdAnswers_(options.holdAnswers) {
   winsize size{};
   size.ws_row = static_cast<unsigned short>(rows_);
   size.ws_col = static_cast<unsigned short>(cols_);
@@ -239,10 +251,75 @@ void PtySession::Send(std::string_view bytes) {
   }
 }
 
-// Counts the bytes and lets the emulator draw them.
+// Counts and keeps the bytes and lets the emulator draw them. libvterm answers the device
+// attributes itself; the keyboard-protocol query is answered here, ahead of it.
 void PtySession::FeedScreen(const char* bytes, std::size_t length) {
+  constexpr std::string_view kQuery = "\x1b[?u";
   bytesReceived_ += length;
+  output_.append(bytes, length);
+  std::size_t queries = 0;
+  for (std::size_t at = output_.find(kQuery); at != std::string::npos;
+       at = output_.find(kQuery, at + 1))
+    ++queries;
+  for (; queriesSeen_ < queries; ++queriesSeen_) {
+    if (answers_ == Options::Answers::kKeyboardProtocol)
+      Answer("\x1b[?0u");
+  }
   vterm_input_write(vterm_, bytes, length);
+}
+
+void PtySession::Answer(std::string_view bytes) {
+  if (holdAnswers_) {
+    heldAnswers_ += bytes;
+    return;
+  }
+  [[maybe_unused]] const ssize_t n = write(master_, bytes.data(), bytes.size());
+}
+
+void PtySession::ReleaseAnswers() {
+  holdAnswers_ = false;
+  Answer(std::exchange(heldAnswers_, std::string()));
+}
+
+// Discards the input queue, as a read by someone else would empty it.
+void PtySession::FlushTypedInput() {
+  tcflush(slave_, TCIFLUSH);
+}
+
+// /proc's syscall line names the call and its arguments: poll's third is the timeout in
+// milliseconds (-1: none), ppoll's the address of its timeout (0: none).
+bool PtySession::WaitWithoutDeadline(std::chrono::milliseconds timeout) {
+  return WaitFor(
+      [&] {
+        if (BytesReadByProgram() < readTarget_ || InputWaiting() != 0)
+          return false;
+        std::ifstream file("/proc/" + std::to_string(program_) + "/syscall");
+        std::string number, fds, count, limit;
+        file >> number >> fds >> count >> limit;
+        return (number == "7" && (limit == "0xffffffff" || limit == "0xffffffffffffffff")) ||
+               (number == "271" && limit == "0x0");
+      },
+      timeout);
+}
+
+// VmHWM in /proc's status.
+long PtySession::PeakMemoryKiB() const {
+  std::ifstream file("/proc/" + std::to_string(program_) + "/status");
+  std::string name;
+  while (file >> name) {
+    if (name == "VmHWM:") {
+      long value = 0;
+      file >> value;
+      return value;
+    }
+    file.ignore(1 << 12, '\n');
+  }
+  return 0;
+}
+
+// The program leads a session of its own, so its process group has its number.
+void PtySession::SignalGroup(int signal) {
+  kill(-program_, signal);
 }
 
 // Takes in the screen output and the error output alike, so that neither pipe fills up.

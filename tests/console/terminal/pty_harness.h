@@ -36,6 +36,15 @@ class PtySession {
     // true: the program runs in a process group of its own under a stand-in for a shell with job
     // control, so that the suspend key can stop it.
     bool jobControl = false;
+    // How the terminal answers the program's queries.
+    enum class Answers {
+      kDeviceAttributes,  // the device attributes only, as a terminal without the kitty protocol
+      kKeyboardProtocol,  // the kitty keyboard-protocol query as well, ahead of the attributes
+      kNone,              // nothing at all
+    };
+    Answers answers = Answers::kDeviceAttributes;
+    // true: the answers are held back until ReleaseAnswers, as over a slow link.
+    bool holdAnswers = false;
   };
 
   PtySession(const std::string& program, Options options);
@@ -57,9 +66,23 @@ class PtySession {
   // it wrote before that has been taken in.
   bool WaitIdle(std::chrono::milliseconds timeout = kTimeout);
 
+  // Sends the answers held back so far, and from now on answers at once.
+  void ReleaseAnswers();
+  // Throws away what was typed and not yet read, as a shell reading the terminal while the
+  // program is stopped.
+  void FlushTypedInput();
+  // Waits until the program has read all that was sent and sleeps waiting for input with no
+  // deadline of its own: nothing it read is still pending, such as half a key or a paste whose
+  // end has not come.
+  bool WaitWithoutDeadline(std::chrono::milliseconds timeout = kTimeout);
+  // The program's peak resident memory so far, in KiB.
+  long PeakMemoryKiB() const;
+
   // Changes the window size, as a user dragging the terminal's corner.
   void Resize(int rows, int cols);
   void Signal(int signal);
+  // Sends a signal to the program's whole process group, as a terminal's interrupt key would.
+  void SignalGroup(int signal);
   // Closes the terminal's side of the pty, as a terminal window being closed.
   void CloseTerminal();
   // Waits for the program to end and returns its wait status; nullopt at the timeout.
@@ -72,13 +95,17 @@ class PtySession {
   int Rows() const { return rows_; }
   int Cols() const { return cols_; }
   bool CursorVisible() const { return cursorVisible_; }
+  // The cursor's position, 1-based.
+  int CursorRow() const { return cursorRow_; }
+  int CursorCol() const { return cursorCol_; }
   bool AltScreen() const { return altScreen_; }
 
   // The terminal's modes when the program was started, and now (once it has ended: then).
   const termios& ModesAtStart() const { return modesAtStart_; }
   termios Modes() const;
-  // Every byte the program has written to the terminal so far.
+  // Every byte the program has written to the terminal so far: their count, and the bytes.
   std::size_t BytesReceived() const { return bytesReceived_; }
+  const std::string& Output() const { return output_; }
   // What the program wrote on its standard error, which goes to a pipe, not to the screen.
   const std::string& ErrorOutput() const { return errorOutput_; }
   pid_t pid() const { return program_; }
@@ -89,6 +116,8 @@ class PtySession {
   // Reads whatever the program wrote, waiting up to `wait` for the first byte.
   void Pump(std::chrono::milliseconds wait);
   void FeedScreen(const char* bytes, std::size_t length);
+  // Answers the program as the terminal would, now or when the answers are released.
+  void Answer(std::string_view bytes);
   bool Exited();
   void TakeLastOutput();
   std::size_t BytesReadByProgram() const;
@@ -106,6 +135,13 @@ class PtySession {
   int rows_;
   int cols_;
   bool cursorVisible_ = true;
+  int cursorRow_ = 1;
+  int cursorCol_ = 1;
+  Options::Answers answers_;
+  bool holdAnswers_;
+  std::string heldAnswers_;
+  std::string output_;
+  std::size_t queriesSeen_ = 0;  // keyboard-protocol queries in the output so far
   bool altScreen_ = false;
   termios modesAtStart_{};
   termios modesAtExit_{};

@@ -203,7 +203,7 @@ TEST(PrintingTest, SigtermWhileAPrinterTakesNothingEndsTheProgramWithoutWaitingF
   // Well inside the printer's own 10 s timeout.
   const auto status = session->WaitExit(std::chrono::seconds(5));
   ASSERT_TRUE(status.has_value()) << "still waiting on the printer";
-  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 128 + SIGTERM) << *status;
+  EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM) << *status;
   EXPECT_TRUE(HandedBack(*session));
   ::close(filler);
   ::close(reader);
@@ -301,9 +301,41 @@ TEST(PrintingTest, SigtermWhileTheSchedulerNeverAnswersEndsTheProgramWithoutWait
   // Well inside the printer's own 10 s timeout.
   const auto status = session->WaitExit(std::chrono::seconds(5));
   ASSERT_TRUE(status.has_value()) << "still waiting on the scheduler";
-  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 128 + SIGTERM) << *status;
+  EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM) << *status;
   EXPECT_TRUE(HandedBack(*session));
   ::close(listener);
+}
+
+TEST(PrintingTest, AKeyTypedWhileASlowPrinterKeepsTheProgramBusyIsDiscarded) {
+  const TempFolder folder;
+  ASSERT_FALSE(folder.path.empty());
+  const fs::path printer = folder.path / "printer";
+  ASSERT_EQ(::mkfifo(printer.c_str(), 0600), 0);
+  const int reader = ::open(printer.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  const int filler = ::open(printer.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(filler, 0);
+  const std::string block(4096, 'x');
+  while (::write(filler, block.data(), block.size()) > 0) {
+  }
+
+  auto session = StartPrintingTo(printer);
+  ASSERT_TRUE(session);
+  ASSERT_TRUE(BottomRowHolds(*session, "Printing..."));
+  session->Send("5");
+  // The program reads no key while it prints, so the key is still waiting when the printer
+  // starts taking bytes again.
+  ASSERT_TRUE(
+      session->WaitFor([&] { return session->Row(25).find("Printing...") != std::string::npos; }));
+  ::close(filler);
+  char sink[4096];
+  ASSERT_TRUE(session->WaitFor([&] {
+    while (::read(reader, sink, sizeof sink) > 0) {
+    }
+    return session->Row(6) == EntryRow({"N1", "", true}, {"E1", "0"});
+  }));
+  EXPECT_TRUE(Press(*session, "7", 6, EntryRow({"N1", "7", true}, {"E1", "0"})));
+  ::close(reader);
 }
 
 }  // namespace

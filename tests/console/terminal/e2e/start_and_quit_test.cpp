@@ -48,6 +48,27 @@ TEST(StartAndQuitTest, WithoutUtf8EveryGlyphHasAnAsciiStandIn) {
                        "        "));
 }
 
+TEST(StartAndQuitTest, ATerminalThatCannotHideItsCursorShowsItAtTheCaretOfTheField) {
+  // vt100 has no way to hide the cursor.
+  PtySession::Options options;
+  options.env = {"TERM=vt100", "LANG=C"};
+  auto session = StartQuorvel(options);
+  ASSERT_TRUE(RowShows(*session, 6,
+                       "              N1: _#################*       E1:                         "
+                       "        "));
+  EXPECT_TRUE(session->WaitFor([&] {
+    return session->CursorRow() == 6 && session->CursorCol() == 19;
+  })) << session->CursorRow()
+      << "," << session->CursorCol();
+  ASSERT_TRUE(Press(*session, "42", 6,
+                    "              N1: 42_###############*       E1:                         "
+                    "        "));
+  EXPECT_TRUE(session->WaitFor([&] {
+    return session->CursorRow() == 6 && session->CursorCol() == 21;
+  })) << session->CursorRow()
+      << "," << session->CursorCol();
+}
+
 TEST(StartAndQuitTest, ATerminalItCannotDriveIsRefusedInOneLineWithNothingDrawn) {
   for (const char* term : {"TERM=no-such-terminal", "TERM=dumb", "TERM="}) {
     SCOPED_TRACE(term);
