@@ -333,16 +333,7 @@ TEST_F(CupsPrinterPortTest, AFaultInARunShowsTheMessageKeepsTheEntriesAndKeepsIt
   ScriptedKeyboard keyboard;
   FixedClock clock;
   Devices devices{display, keyboard, port, clock};
-  // The points (0, 0), (10, 0) and (0, 10), then F10, F7 and a key at the printer prompt.
-  keyboard.Press({Key::Enter(), Key::Enter()})
-      .Type("10")
-      .Press({Key::Enter(), Key::Enter(), Key::Enter()})
-      .Type("10")
-      .Press({Key::F(10), Key::F(7), Key::Space()})
-      .Check([&] {
-        EXPECT_EQ(RowPicture(display.last(), 25).substr(17, 45),
-                  "Printer needs attention, [ESC] to continue...");
-      })
+  PrintTheSolvedPointsAndFail(keyboard, display)
       .Press({Key::Space()})
       .Check([&] {
         EXPECT_NE(RowPicture(display.last(), 8).find("N2: 10"), std::string::npos)

@@ -356,17 +356,7 @@ TEST_F(DevicePrinterPortTest, APrinterThatFailsInASessionShowsTheFaultMessageOnT
   ScriptedKeyboard keyboard;
   FixedClock clock;
   Devices devices{display, keyboard, port, clock};
-  // The points (0, 0), (10, 0) and (0, 10), then F10, F7 and a key at the printer prompt.
-  keyboard.Press({Key::Enter(), Key::Enter()})
-      .Type("10")
-      .Press({Key::Enter(), Key::Enter(), Key::Enter()})
-      .Type("10")
-      .Press({Key::F(10), Key::F(7), Key::Space()})
-      .Check([&] {
-        EXPECT_EQ(RowPicture(display.last(), 25).substr(17, 45),
-                  "Printer needs attention, [ESC] to continue...");
-      })
-      .Press({Key::Space(), Key::Esc()});
+  PrintTheSolvedPointsAndFail(keyboard, display).Press({Key::Space(), Key::Esc()});
   EXPECT_EQ(RunProgram(devices), 0);
   EXPECT_TRUE(keyboard.finished());
 }

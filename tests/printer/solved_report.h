@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 
 #include "app/app_state.h"
@@ -9,8 +11,10 @@
 #include "results/printer_channel.h"
 #include "results/report.h"
 #include "support/fixed_clock.h"
+#include "support/keys.h"
 #include "support/recording_display.h"
 #include "support/recording_printer_port.h"
+#include "support/screen_picture.h"
 #include "support/scripted_keyboard.h"
 
 namespace quorvel {
@@ -52,5 +56,20 @@ class SolvedReport {
   Console console_{display_, keyboard_};
   FixedClock clock_{ClockReading{2024, 3, 9, 14, 5, 7, 0}};
 };
+
+// Types the points (0, 0), (10, 0) and (0, 10), then F10, F7 and a key at the printer prompt,
+// and expects the fault message on the bottom row.
+inline ScriptedKeyboard& PrintTheSolvedPointsAndFail(ScriptedKeyboard& keyboard,
+                                                     RecordingDisplay& display) {
+  return keyboard.Press({Key::Enter(), Key::Enter()})
+      .Type("10")
+      .Press({Key::Enter(), Key::Enter(), Key::Enter()})
+      .Type("10")
+      .Press({Key::F(10), Key::F(7), Key::Space()})
+      .Check([&display] {
+        EXPECT_EQ(RowPicture(display.last(), 25).substr(17, 45),
+                  "Printer needs attention, [ESC] to continue...");
+      });
+}
 
 }  // namespace quorvel

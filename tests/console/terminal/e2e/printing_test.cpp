@@ -77,6 +77,37 @@ struct TempFolder {
   fs::path path;
 };
 
+// A FIFO as the printer, taking no byte: its reader never reads and its pipe is already full.
+struct StuckPrinter {
+  // False when the FIFO cannot be made.
+  bool Make() {
+    if (folder.path.empty() || ::mkfifo(path.c_str(), 0600) != 0)
+      return false;
+    reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    filler = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (reader < 0 || filler < 0)
+      return false;
+    const std::string block(4096, 'x');
+    while (::write(filler, block.data(), block.size()) > 0) {
+    }
+    return true;
+  }
+  // Lets the printer take bytes again, once the reader reads.
+  void Unblock() {
+    ::close(filler);
+    filler = -1;
+  }
+  ~StuckPrinter() {
+    for (int fd : {reader, filler})
+      if (fd >= 0)
+        ::close(fd);
+  }
+  TempFolder folder;
+  fs::path path = folder.path / "printer";
+  int reader = -1;
+  int filler = -1;
+};
+
 // Starts the program with the options, types the points (0, 0), (10, 0) and (0, 10), each key
 // answering the screen it waits on, calculates, and answers the printer prompt; null, with the
 // failure recorded, when a screen on the way never appears.
@@ -182,20 +213,10 @@ TEST(PrintingTest, F7PrintsTheReportIntoTheFileThatTheSettingNames) {
 }
 
 TEST(PrintingTest, SigtermWhileAPrinterTakesNothingEndsTheProgramWithoutWaitingForItsTimeout) {
-  const TempFolder folder;
-  ASSERT_FALSE(folder.path.empty());
-  const fs::path printer = folder.path / "printer";
-  ASSERT_EQ(::mkfifo(printer.c_str(), 0600), 0);
-  // A reader that never reads, behind a pipe already full: the printer takes no byte.
-  const int reader = ::open(printer.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  ASSERT_GE(reader, 0);
-  const int filler = ::open(printer.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-  ASSERT_GE(filler, 0);
-  const std::string block(4096, 'x');
-  while (::write(filler, block.data(), block.size()) > 0) {
-  }
+  StuckPrinter printer;
+  ASSERT_TRUE(printer.Make());
 
-  auto session = StartPrintingTo(printer);
+  auto session = StartPrintingTo(printer.path);
   ASSERT_TRUE(session);
   ASSERT_TRUE(BottomRowHolds(*session, "Printing..."));
 
@@ -205,8 +226,6 @@ TEST(PrintingTest, SigtermWhileAPrinterTakesNothingEndsTheProgramWithoutWaitingF
   ASSERT_TRUE(status.has_value()) << "still waiting on the printer";
   EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM) << *status;
   EXPECT_TRUE(HandedBack(*session));
-  ::close(filler);
-  ::close(reader);
 }
 
 TEST(PrintingTest, F7PrintsToTheQueueTheCommandLineNamesOrElseToTheDefaultDestination) {
@@ -307,19 +326,10 @@ TEST(PrintingTest, SigtermWhileTheSchedulerNeverAnswersEndsTheProgramWithoutWait
 }
 
 TEST(PrintingTest, AKeyTypedWhileASlowPrinterKeepsTheProgramBusyIsDiscarded) {
-  const TempFolder folder;
-  ASSERT_FALSE(folder.path.empty());
-  const fs::path printer = folder.path / "printer";
-  ASSERT_EQ(::mkfifo(printer.c_str(), 0600), 0);
-  const int reader = ::open(printer.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  ASSERT_GE(reader, 0);
-  const int filler = ::open(printer.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-  ASSERT_GE(filler, 0);
-  const std::string block(4096, 'x');
-  while (::write(filler, block.data(), block.size()) > 0) {
-  }
+  StuckPrinter printer;
+  ASSERT_TRUE(printer.Make());
 
-  auto session = StartPrintingTo(printer);
+  auto session = StartPrintingTo(printer.path);
   ASSERT_TRUE(session);
   ASSERT_TRUE(BottomRowHolds(*session, "Printing..."));
   session->Send("5");
@@ -327,15 +337,14 @@ TEST(PrintingTest, AKeyTypedWhileASlowPrinterKeepsTheProgramBusyIsDiscarded) {
   // starts taking bytes again.
   ASSERT_TRUE(
       session->WaitFor([&] { return session->Row(25).find("Printing...") != std::string::npos; }));
-  ::close(filler);
+  printer.Unblock();
   char sink[4096];
   ASSERT_TRUE(session->WaitFor([&] {
-    while (::read(reader, sink, sizeof sink) > 0) {
+    while (::read(printer.reader, sink, sizeof sink) > 0) {
     }
     return session->Row(6) == EntryRow({"N1", "", true}, {"E1", "0"});
   }));
   EXPECT_TRUE(Press(*session, "7", 6, EntryRow({"N1", "7", true}, {"E1", "0"})));
-  ::close(reader);
 }
 
 }  // namespace
