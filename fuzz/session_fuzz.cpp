@@ -220,9 +220,13 @@ struct Run {
     Require(state.activeField >= 1 && state.activeField <= 6, "the active field is 1 to 6",
             history);
     Require(state.places >= 0 && state.places <= 9, "places is 0 to 9", history);
+    for (int row = 1; row <= 25; ++row)
+      Require(shown.At(row, 80) == ' ', "nothing is written in column 80", history);
     const int edited = EditedField();
-    if (edited != 0)
+    if (edited != 0) {
       Require(edited == state.activeField, "the field being edited is the active one", history);
+      CheckEntryScreen(edited);
+    }
     for (int field = 1; field <= 6; ++field) {
       Require(EditorText(state.entries[field], field == edited),
               "every entry is a text the field editor can produce", [&] {
@@ -245,6 +249,31 @@ struct Run {
       readsAtEsc = keyboard.reads();
     keys += "[" + Printable(next.keyText) + " " + std::to_string(next.asciiCode) + "/" +
             std::to_string(next.scanCode) + "] ";
+  }
+
+  // On the entry screen every field shows its label and its entry; the one being edited shows
+  // its caret (unless it is full), its fill and the waiting marker.
+  void CheckEntryScreen(int edited) const {
+    const Screen& shown = display.last();
+    for (int field = 1; field <= 6; ++field) {
+      const EntryField place = FieldAt(state, field);
+      const std::string& text = state.entries[field];
+      std::string expected = state.labels[place.labelIndex] + " " + text;
+      if (field == edited) {
+        if (text.size() < static_cast<std::size_t>(kMaxLen))
+          expected +=
+              "_" + std::string(static_cast<std::size_t>(kMaxLen) - text.size() - 1, '\xFE');
+        expected += "\x04";
+      } else {
+        expected.resize(static_cast<std::size_t>(4 + kMaxLen + 1), ' ');
+      }
+      const std::string cells = shown.Row(place.row).substr(
+          static_cast<std::size_t>(place.labelCol - 1), expected.size());
+      Require(cells == expected, "each field shows its label and its entry", [&] {
+        return "keys: " + keys + "\nfield " + std::to_string(field) + " shows \"" +
+               Printable(cells) + "\", expected \"" + Printable(expected) + "\"";
+      });
+    }
   }
 
   // Notes where each report begins: the program shows "Printing..." just before it prints.
