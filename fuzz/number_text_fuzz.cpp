@@ -6,6 +6,7 @@
 // Input: one byte choosing the property, then its data: the eight bytes of a double (and a byte
 // for the places), or the bytes of a text.
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +19,7 @@
 #include "fuzz_support.h"
 #include "numeric/number_text.h"
 #include "solver/result_text.h"
+#include "solver/round_to.h"
 
 namespace quorvel::fuzz {
 namespace {
@@ -118,6 +120,19 @@ void CheckFormatRounded(double x, std::int16_t places) {
   Require(text.size() >= 2 && text.size() <= 23, "FormatRounded gives 2 to 23 characters", shown);
   Require(LowestShownPower(text) >= -places, "FormatRounded shows no digit below its places",
           shown);
+  // Dropping the digits below the places moves the value by at most half a unit of the last
+  // place kept, showing 16 digits by at most half a unit of the 16th, and reading the text back
+  // by at most half a unit of the double.
+  const double rounded = RoundTo(x, places);
+  const double back = ParseNumber(text);
+  const double unit16 =
+      rounded == 0 ? 0 : std::pow(10.0, std::floor(std::log10(std::fabs(rounded))) - 15);
+  const double ulp = std::fabs(std::nextafter(back, 0.0) - back);
+  const double allowed =
+      std::max(0.5 * std::pow(10.0, -places), 0.5 * unit16) * (1 + 1e-9) + 2 * ulp;
+  Require(std::fabs(back - rounded) <= allowed, "FormatRounded shows the value RoundTo gives", [&] {
+    return shown() + " reads back as " + Shown(back) + ", RoundTo gives " + Shown(rounded);
+  });
 }
 
 // A text the field editor can hold: digits, a minus only in front, at most one point.
