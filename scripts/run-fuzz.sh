@@ -14,9 +14,12 @@ for target in "${targets[@]}"; do
   mkdir -p "$work" "$findings"
   rm -f "$findings"/*
   echo "fuzz: $target for ${seconds}s"
+  dictionary=()
+  [ -f "fuzz/$target.dict" ] && dictionary=(-dict="fuzz/$target.dict")
   # -timeout and -rss_limit_mb turn a hang or a memory blow-up into a finding.
   if ! "$binary" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=4096 \
-      -print_final_stats=1 -artifact_prefix="$findings/" "$work" "fuzz/corpus/$target" \
+      -print_final_stats=1 -artifact_prefix="$findings/" "${dictionary[@]}" \
+      "$work" "fuzz/corpus/$target" \
       >"build-fuzz/$target.log" 2>&1; then
     tail -n 60 "build-fuzz/$target.log" >&2
     for input in "$findings"/*; do
