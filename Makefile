@@ -1,8 +1,10 @@
 # Set-up and everyday commands. Each target installs missing build dependencies first.
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# Seconds each fuzz target runs for in make fuzz.
+FUZZ_SECONDS ?= 60
 
-.PHONY: all deps configure build run test install bench clean
+.PHONY: all deps configure build run test install bench fuzz clean
 
 all: build
 
@@ -30,8 +32,15 @@ bench: build
 	@./build/bench/quorvel_terminal_bench
 	@./build/bench/quorvel_batch_bench
 
+# The fuzz targets, built by clang in build-fuzz, each run for FUZZ_SECONDS.
+fuzz:
+	@scripts/install-deps.sh fuzz
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS)
+	@scripts/run-fuzz.sh $(FUZZ_SECONDS)
+
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-fuzz
 
 # The Debian package, unsigned, left in build/deb/; it is built in a copy of the tree under build/.
 .PHONY: deb

@@ -25,6 +25,14 @@ packages=(
   mawk               # the batch benchmark's yardstick
 )
 
+# make fuzz alone needs clang with its libFuzzer runtime; the ordinary build uses g++.
+if [ "${1:-}" = fuzz ]; then
+  packages+=(
+    clang
+    libclang-rt-14-dev   # libFuzzer and the sanitizer runtimes for clang 14
+  )
+fi
+
 missing=()
 for p in "${packages[@]}"; do
   status=$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null || true)

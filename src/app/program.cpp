@@ -21,7 +21,7 @@ int RunProgram(Devices& devices) {
 
 // One line naming a fault the trap could not take and where it arose.
 std::string FaultReport(const Fault& fault) {
-  const std::source_location& where = fault.Where();
+  const SourceLocation& where = fault.Where();
   return "quorvel: fault: " + std::string(fault.what()) + " (at " + where.file_name() + ":" +
          std::to_string(where.line()) + ", " + where.function_name() + ")";
 }

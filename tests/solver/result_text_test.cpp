@@ -37,6 +37,8 @@ TEST(FormatRounded, ShowsNoDigitsBelowTheRoundedPlaces) {
       {123456789.123456789, 9, " 123456789.1234568"},  // too large to carry 9 places
       {0.5, 4, " .5"},                                 // held exactly
       {1E20, 4, " 1D+20"},
+      // Far beyond any places: the 16 digits, rounded up from a 17th digit 5 (a fuzz case).
+      {-4.1384160453524955e+295, 0, "-4.138416045352496D+295"},
       {-0.00001, 4, " 0"},
       {0.00004, 4, " 0"},
   };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,6 +56,9 @@ class KeyDecoder {
   void Reset();
   // The answers to queries seen since the last call, oldest first.
   std::vector<Reply> TakeReplies();
+  // How many bytes are held for a unit that more bytes may still complete; bounded whatever the
+  // terminal sends.
+  std::size_t PendingBytes() const { return pending_.size(); }
 
  private:
   // A unit too long to keep whole, being thrown away as its bytes arrive.

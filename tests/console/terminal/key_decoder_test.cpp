@@ -261,6 +261,37 @@ TEST(KeyDecoderTest, LoneEscBecomesEscExactlyWhenTheTimeoutFires) {
   }
 }
 
+// With ESCDELAY=0 no pause is short enough to hold a sequence together: an ESC that ends one read
+// is Esc even when the next read, at the same instant, carries the rest of a sequence. (Found by
+// the key decoder fuzz target, whose split check must leave this case out.)
+TEST(KeyDecoderTest, WithNoTimeoutAnEscEndingAReadIsEscAtOnce) {
+  KeyDecoder decoder({}, milliseconds(0));
+  std::vector<KeyEvent> out;
+  decoder.Feed("\x1b]0;title\x07", kStart, out);
+  EXPECT_TRUE(out.empty()) << "a whole read is still one unit";
+  decoder.Feed("\x1b", kStart, out);
+  decoder.Feed("]x", kStart, out);
+  EXPECT_EQ(Describe(out), Describe({kEsc, Char(']', 27), Char('x', 45)}));
+}
+
+// However long a sequence runs on, the decoder keeps only its beginning.
+TEST(KeyDecoderTest, HoldsABoundedNumberOfBytes) {
+  const std::pair<std::string, std::string> sequences[] = {
+      {"\x1b[", "A"}, {"\x1bO", "P"}, {"\x1b\x1b[", "A"}, {"\x1b]", "\x07"}};
+  for (const auto& [opening, closing] : sequences) {
+    SCOPED_TRACE(Printable(opening));
+    KeyDecoder decoder;
+    std::vector<KeyEvent> out;
+    decoder.Feed(opening, kStart, out);
+    for (int i = 0; i < 1000; ++i) {
+      decoder.Feed(i % 2 == 0 ? "1" : ";", kStart, out);
+      ASSERT_LE(decoder.PendingBytes(), 65u);
+    }
+    decoder.Feed(closing + "7", kStart, out);
+    EXPECT_EQ(Describe(out), Describe({kSeven}));
+  }
+}
+
 TEST(KeyDecoderTest, EscFollowedByBracketAIsUpOnlyWithinTheTimeout) {
   struct Case {
     milliseconds after;
