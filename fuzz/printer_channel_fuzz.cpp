@@ -16,7 +16,7 @@
 #include "fuzz_support.h"
 #include "numeric/number_text.h"
 #include "results/printer_channel.h"
-#include "results/printer_port.h"
+#include "printer/printer_port.h"
 
 namespace quorvel::fuzz {
 namespace {
