@@ -139,6 +139,9 @@ class Vocabulary {
 };
 
 std::string Describe(const KeyEvent& key) {
+  if (key.paste)
+    return "[paste" + std::string(key.paste->cut ? " cut" : "") + " \"" +
+           Printable(key.paste->text) + "\"]";
   return "[" + Printable(key.keyText) + "] " + std::to_string(key.asciiCode) + "/" +
          std::to_string(key.scanCode);
 }
@@ -156,7 +159,9 @@ bool IsEsc(const KeyEvent& key) {
 
 bool SameKeys(const std::vector<KeyEvent>& a, const std::vector<KeyEvent>& b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
-    return x.keyText == y.keyText && x.asciiCode == y.asciiCode && x.scanCode == y.scanCode;
+    return x.keyText == y.keyText && x.asciiCode == y.asciiCode && x.scanCode == y.scanCode &&
+           x.paste.has_value() == y.paste.has_value() &&
+           (!x.paste || (x.paste->text == y.paste->text && x.paste->cut == y.paste->cut));
   });
 }
 
@@ -293,7 +298,8 @@ void CheckPaste(const KeyEvent& key, std::string_view sinceReset, const std::str
 // Feeds the schedule as given and checks every step of it; returns what it decoded.
 std::vector<KeyEvent> DecodeChecked(const Schedule& schedule,
                                     const std::vector<KeyDecoder::Sequence>& terminfo,
-                                    const Vocabulary& vocabulary) {
+                                    const Vocabulary& vocabulary,
+                                    std::vector<KeyDecoder::Reply>& allReplies) {
   KeyDecoder decoder(terminfo, schedule.timeout);
   std::size_t hold = kGrammarHold;
   for (const auto& sequence : terminfo)
@@ -340,6 +346,7 @@ std::vector<KeyEvent> DecodeChecked(const Schedule& schedule,
     const std::vector<KeyDecoder::Reply> replies = decoder.TakeReplies();
     if (replies.empty())
       return;
+    allReplies.insert(allReplies.end(), replies.begin(), replies.end());
     for (KeyDecoder::Reply reply : replies)
       ++(reply == KeyDecoder::Reply::kKeyboardFlags ? flagsReplies : attributesReplies);
     const Forms forms = CountForms(everything);
@@ -491,9 +498,10 @@ Schedule Resplit(const Schedule& schedule, bool singleBytes) {
   return resplit;
 }
 
-// Feeds a schedule without checks.
+// Feeds a schedule without checks; the answers go to `replies`.
 std::vector<KeyEvent> Decode(const Schedule& schedule,
-                             const std::vector<KeyDecoder::Sequence>& terminfo) {
+                             const std::vector<KeyDecoder::Sequence>& terminfo,
+                             std::vector<KeyDecoder::Reply>& replies) {
   KeyDecoder decoder(terminfo, schedule.timeout);
   std::vector<KeyEvent> out;
   for (const Chunk& chunk : schedule.chunks) {
@@ -504,6 +512,7 @@ std::vector<KeyEvent> Decode(const Schedule& schedule,
       decoder.Feed(chunk.bytes, chunk.at, out);
   }
   decoder.Tick(schedule.end, out);
+  replies = decoder.TakeReplies();
   return out;
 }
 
@@ -519,15 +528,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       schedule.terminfo ? TerminfoKeys() : std::vector<KeyDecoder::Sequence>{};
   static const Vocabulary withTerminfo(TerminfoKeys());
   static const Vocabulary builtInOnly({});
+  std::vector<KeyDecoder::Reply> replies;
   const std::vector<KeyEvent> keys =
-      DecodeChecked(schedule, terminfo, schedule.terminfo ? withTerminfo : builtInOnly);
+      DecodeChecked(schedule, terminfo, schedule.terminfo ? withTerminfo : builtInOnly, replies);
   // With no timeout at all every pause lets it run out, so no split keeps a burst together.
   if (schedule.timeout == milliseconds(0))
     return 0;
   for (bool singleBytes : {false, true}) {
-    const std::vector<KeyEvent> again = Decode(Resplit(schedule, singleBytes), terminfo);
-    Require(SameKeys(keys, again), "a burst decodes alike however it is split",
-            [&] { return "as given:  " + Describe(keys) + "\nresplit:   " + Describe(again); });
+    std::vector<KeyDecoder::Reply> repliesAgain;
+    const std::vector<KeyEvent> again =
+        Decode(Resplit(schedule, singleBytes), terminfo, repliesAgain);
+    Require(SameKeys(keys, again) && replies == repliesAgain,
+            "a burst decodes alike however it is split", [&] {
+              return "as given:  " + Describe(keys) + " and " + std::to_string(replies.size()) +
+                     " answers\nresplit:   " + Describe(again) + " and " +
+                     std::to_string(repliesAgain.size()) + " answers";
+            });
   }
   return 0;
 }
