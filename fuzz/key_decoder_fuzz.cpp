@@ -458,8 +458,9 @@ std::vector<KeyEvent> DecodeChecked(const Schedule& schedule,
 
 // The same bytes cut differently: each burst (bytes that follow the byte before them within the
 // timeout) fed as one chunk when its last part arrives, or every byte fed by itself. The resets
-// stay in place; empty reads go. A part stays apart where joining it would move the burst across
-// the paste timeout from the bytes before it, which would end a paste that was not ended.
+// stay in place; empty reads go. Where joining a part would move the burst across the paste
+// timeout from the bytes before it (which would end a paste that was not ended), the rest of the
+// burst stays cut as given: joining its parts would move them away from the bytes before them.
 Schedule Resplit(const Schedule& schedule, bool singleBytes) {
   Schedule resplit{schedule.timeout, schedule.terminfo, {}, schedule.end};
   bool inBurst = false;
@@ -467,10 +468,12 @@ Schedule Resplit(const Schedule& schedule, bool singleBytes) {
   std::optional<Time> beforeChunk;  // the bytes fed before the last chunk of the resplit
   Time chunkStart = kStart;         // when its first part arrived
   std::optional<Time> lastChunkAt;
+  bool keptApart = false;  // the burst under way is fed as it was given
   for (const Chunk& chunk : schedule.chunks) {
     if (chunk.reset) {
       resplit.chunks.push_back(chunk);
       inBurst = false;
+      keptApart = false;
       continue;
     }
     if (chunk.bytes.empty())
@@ -478,8 +481,9 @@ Schedule Resplit(const Schedule& schedule, bool singleBytes) {
     const auto pasteTimedOut = [&](Time at) {
       return beforeChunk && at - *beforeChunk >= KeyDecoder::kPasteTimeout;
     };
-    const bool continues = inBurst && chunk.at - lastByteAt < schedule.timeout &&
-                           pasteTimedOut(chunk.at) == pasteTimedOut(chunkStart);
+    const bool inTime = inBurst && chunk.at - lastByteAt < schedule.timeout;
+    keptApart = inTime && (keptApart || pasteTimedOut(chunk.at) != pasteTimedOut(chunkStart));
+    const bool continues = inTime && !keptApart;
     if (singleBytes) {
       for (char byte : chunk.bytes)
         resplit.chunks.push_back(Chunk{chunk.at, false, std::string(1, byte)});
