@@ -1,7 +1,8 @@
 // Feeds the key decoder byte chunks as a terminal delivers them, each after a pause, and checks
-// that it produces only PC keystrokes, takes for Esc only an ESC that was still alone when its
-// timeout ran out, decodes a burst of bytes alike however the burst is split, and holds no more
-// than a bounded number of bytes whatever arrives.
+// that it produces only PC keystrokes and pastes, takes for Esc only an ESC that was still alone
+// when its timeout ran out or a kitty Esc report, delivers a paste as the bytes between its
+// markers, reports an answer to a query only where one came, decodes a burst of bytes alike
+// however the burst is split, and holds no more than a bounded number of bytes whatever arrives.
 //
 // Input: one byte choosing the Esc timeout and whether terminfo key strings are known, then
 // chunks: a pause in milliseconds (one byte), a length (one byte; 255 stands for the terminal
@@ -15,6 +16,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -31,6 +33,8 @@ using std::chrono::milliseconds;
 using Time = KeyDecoder::TimePoint;
 
 constexpr std::uint8_t kEscByte = 0x1b;
+constexpr std::string_view kPasteStart = "\x1b[200~";
+constexpr std::string_view kPasteEnd = "\x1b[201~";
 constexpr std::uint8_t kResetMark = 255;
 // The longest unit the decoder's grammar keeps whole before it skips the rest.
 constexpr std::size_t kGrammarHold = 64;
@@ -113,6 +117,12 @@ class Vocabulary {
       Add(key);
     for (const KeyDecoder::Sequence& sequence : terminfo)
       Add(sequence.key);
+    // The kitty keyboard protocol's reports: any code point or private key number, with any of
+    // Shift, Alt and Ctrl (the lock bits are ignored, the other modifiers give no key).
+    for (int code = 0; code <= 0x10ffff; ++code) {
+      for (unsigned modifiers = 0; modifiers < 8; ++modifiers)
+        Add(key_table::KittyKey(code, modifiers));
+    }
   }
 
   bool Contains(const KeyEvent& key) const { return keys_.contains(Tuple(key)); }
@@ -129,6 +139,9 @@ class Vocabulary {
 };
 
 std::string Describe(const KeyEvent& key) {
+  if (key.paste)
+    return "[paste" + std::string(key.paste->cut ? " cut" : "") + " \"" +
+           Printable(key.paste->text) + "\"]";
   return "[" + Printable(key.keyText) + "] " + std::to_string(key.asciiCode) + "/" +
          std::to_string(key.scanCode);
 }
@@ -146,14 +159,17 @@ bool IsEsc(const KeyEvent& key) {
 
 bool SameKeys(const std::vector<KeyEvent>& a, const std::vector<KeyEvent>& b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
-    return x.keyText == y.keyText && x.asciiCode == y.asciiCode && x.scanCode == y.scanCode;
+    return x.keyText == y.keyText && x.asciiCode == y.asciiCode && x.scanCode == y.scanCode &&
+           x.paste.has_value() == y.paste.has_value() &&
+           (!x.paste || (x.paste->text == y.paste->text && x.paste->cut == y.paste->cut));
   });
 }
 
 // Every keystroke is a PC keystroke: one character, codes in range, the character matching the
-// character code, and one the decoder is meant to produce.
+// character code, and one the decoder is meant to produce. Pastes are checked apart.
 void CheckKey(const KeyEvent& key, const Vocabulary& vocabulary) {
   const auto shown = [&] { return Describe(key); };
+  Require(!key.paste, "a keystroke carries no paste", shown);
   Require(key.keyText.size() == 1, "a keystroke carries exactly one character", shown);
   Require(key.asciiCode >= 0 && key.asciiCode <= 255 && key.scanCode >= 1 && key.scanCode <= 255,
           "character and scan codes are in range", shown);
@@ -163,10 +179,127 @@ void CheckKey(const KeyEvent& key, const Vocabulary& vocabulary) {
   Require(vocabulary.Contains(key), "only keystrokes the decoder may produce", shown);
 }
 
+// A number of a kitty report field as the decoder reads it: digits only (an empty field takes
+// the default), within an int.
+std::optional<long> KittyField(std::string_view field, long fallback) {
+  field = field.substr(0, field.find(':'));
+  if (field.empty())
+    return fallback;
+  long value = 0;
+  for (char c : field) {
+    if (c < '0' || c > '9')
+      return std::nullopt;
+    value = value * 10 + (c - '0');
+    if (value > 0x7fffffff)
+      return std::nullopt;
+  }
+  return value;
+}
+
+// Whether the parameters of ESC [ parameters u report Esc: code 27 (alternates after ':' aside),
+// no modifier but the lock bits, and any event but a release; a text field may follow.
+bool KittyEscParameters(std::string_view parameters) {
+  const std::size_t codeEnd = std::min(parameters.find(';'), parameters.size());
+  std::string_view modifierField = parameters.substr(std::min(codeEnd + 1, parameters.size()));
+  modifierField = modifierField.substr(0, modifierField.find(';'));
+  const auto code = KittyField(parameters.substr(0, codeEnd), -1);
+  const auto modifiers = KittyField(modifierField, 1);
+  const std::size_t colon = modifierField.find(':');
+  const auto event = colon == std::string_view::npos
+                         ? std::optional<long>(1)
+                         : KittyField(modifierField.substr(colon + 1), 1);
+  return code == 27 && modifiers && event && *modifiers >= 1 && ((*modifiers - 1) & ~192L) == 0 &&
+         *event != 3;
+}
+
+bool IsParameterByte(char c) {
+  return c >= 0x30 && c <= 0x3f;
+}
+
+// The parameters of a control sequence ESC [ parameters final that begins at `at`, when its
+// final byte follows them at once.
+std::optional<std::string_view> ParametersAt(std::string_view bytes, std::size_t at, char final) {
+  if (bytes.substr(at, 2) != "\x1b[")
+    return std::nullopt;
+  std::size_t end = at + 2;
+  while (end < bytes.size() && IsParameterByte(bytes[end]))
+    ++end;
+  if (end == bytes.size() || bytes[end] != final)
+    return std::nullopt;
+  return bytes.substr(at + 2, end - at - 2);
+}
+
+// The answer forms: ESC [ ? flags u and ESC [ ? attributes c.
+bool FlagsReplyAt(std::string_view bytes, std::size_t at) {
+  const auto parameters = ParametersAt(bytes, at, 'u');
+  return parameters && parameters->size() >= 2 && (*parameters)[0] == '?' &&
+         parameters->find_first_not_of("0123456789", 1) == std::string_view::npos;
+}
+bool AttributesReplyAt(std::string_view bytes, std::size_t at) {
+  const auto parameters = ParametersAt(bytes, at, 'c');
+  return parameters && parameters->size() >= 2 && (*parameters)[0] == '?' &&
+         parameters->find_first_not_of("0123456789;", 1) == std::string_view::npos;
+}
+
+// What the bytes hold that lets the decoder deliver Esc at once or report an answer.
+struct Forms {
+  std::size_t kittyEsc = 0;        // ESC [ 27 ... u reports of Esc
+  std::size_t escBeforeReply = 0;  // an ESC right before an answer: the Esc key, typed first
+  std::size_t flagsReplies = 0;
+  std::size_t attributesReplies = 0;
+};
+
+Forms CountForms(std::string_view bytes) {
+  Forms forms;
+  for (std::size_t at = bytes.find('\x1b'); at != std::string_view::npos;
+       at = bytes.find('\x1b', at + 1)) {
+    const bool flags = FlagsReplyAt(bytes, at);
+    const bool attributes = AttributesReplyAt(bytes, at);
+    forms.flagsReplies += flags ? 1 : 0;
+    forms.attributesReplies += attributes ? 1 : 0;
+    if ((flags || attributes) && at > 0 && bytes[at - 1] == '\x1b')
+      ++forms.escBeforeReply;
+    if (const auto parameters = ParametersAt(bytes, at, 'u');
+        parameters && KittyEscParameters(*parameters))
+      ++forms.kittyEsc;
+  }
+  return forms;
+}
+
+// A paste event carries no key, at most the bound of text, never its end marker, and exactly the
+// bytes that came between its markers (since the last reset); when cut, the first of them, and
+// more came before the end marker.
+void CheckPaste(const KeyEvent& key, std::string_view sinceReset, const std::string& history) {
+  const Paste& paste = *key.paste;
+  const auto shown = [&] {
+    return history + "paste" + (paste.cut ? " (cut)" : "") + ": \"" + Printable(paste.text) + "\"";
+  };
+  Require(key.keyText == std::string(1, '\0') && key.asciiCode == 0 && key.scanCode == 0,
+          "a paste carries character 0 and codes 0", shown);
+  Require(paste.text.size() <= KeyDecoder::kLongestPaste, "a paste holds at most its bound", shown);
+  Require(paste.text.find(kPasteEnd) == std::string::npos, "a paste never holds its end marker",
+          shown);
+  const std::string opened = std::string(kPasteStart) + paste.text;
+  if (!paste.cut) {
+    Require(sinceReset.find(opened + std::string(kPasteEnd)) != std::string_view::npos,
+            "a paste is the bytes between its markers", shown);
+    return;
+  }
+  Require(paste.text.size() == KeyDecoder::kLongestPaste, "a cut paste keeps its bound", shown);
+  bool longer = false;
+  for (std::size_t at = sinceReset.find(opened); at != std::string_view::npos && !longer;
+       at = sinceReset.find(opened, at + 1)) {
+    const std::string_view after = sinceReset.substr(at + opened.size());
+    longer = !after.empty() && !after.starts_with(kPasteEnd);
+  }
+  Require(longer, "a paste is cut only when more came before its end marker", shown);
+}
+
 // Feeds the schedule as given and checks every step of it; returns what it decoded.
 std::vector<KeyEvent> DecodeChecked(const Schedule& schedule,
                                     const std::vector<KeyDecoder::Sequence>& terminfo,
-                                    const Vocabulary& vocabulary) {
+                                    const Vocabulary& vocabulary,
+                                    std::vector<KeyDecoder::Reply>& allReplies) {
   KeyDecoder decoder(terminfo, schedule.timeout);
   std::size_t hold = kGrammarHold;
   for (const auto& sequence : terminfo)
@@ -176,8 +309,53 @@ std::vector<KeyEvent> DecodeChecked(const Schedule& schedule,
   // The last byte fed since the last reset, and when: for the Esc rules.
   std::optional<std::uint8_t> lastByte;
   Time lastByteAt = kStart;
-  bool loneEscFromIdle = false;  // the last bytes fed were one ESC given to an idle decoder
+  bool loneEscFromIdle = false;   // the last bytes fed were one ESC given to an idle decoder
+  std::optional<Time> lastFedAt;  // the last byte fed at all: the deadlines run from it
+  std::string everything;         // every byte fed
+  std::string sinceReset;         // the bytes fed since the last reset
+  std::string sinceIdle;          // the bytes fed since the decoder was last seen idle
+  std::size_t escFedSinceReset = 0;
+  std::size_t flagsReplies = 0;
+  std::size_t attributesReplies = 0;
   std::string history;
+
+  // Any deadline runs from the last byte: the Esc timeout's, or while a paste that began since
+  // the decoder was last idle goes on, the paste timeout's.
+  auto checkDeadline = [&] {
+    const std::optional<Time> deadline = decoder.Deadline();
+    if (!deadline) {
+      sinceIdle.clear();
+      return;
+    }
+    const auto shown = [&] {
+      return history + "deadline at " + std::to_string((*deadline - kStart) / milliseconds(1)) +
+             " ms";
+    };
+    Require(lastFedAt.has_value(), "no deadline before any byte", shown);
+    const bool escDeadline = *deadline == *lastFedAt + schedule.timeout;
+    const bool pasteDeadline = *deadline == *lastFedAt + KeyDecoder::kPasteTimeout;
+    Require(escDeadline || pasteDeadline, "a deadline is a timeout after the last byte", shown);
+    if (!escDeadline) {
+      Require(sinceIdle.find(kPasteStart) != std::string::npos,
+              "a paste's deadline only once a paste has begun", shown);
+    }
+  };
+
+  // The answers reported come from answer forms in the bytes.
+  auto checkReplies = [&] {
+    const std::vector<KeyDecoder::Reply> replies = decoder.TakeReplies();
+    if (replies.empty())
+      return;
+    allReplies.insert(allReplies.end(), replies.begin(), replies.end());
+    for (KeyDecoder::Reply reply : replies)
+      ++(reply == KeyDecoder::Reply::kKeyboardFlags ? flagsReplies : attributesReplies);
+    const Forms forms = CountForms(everything);
+    Require(flagsReplies <= forms.flagsReplies && attributesReplies <= forms.attributesReplies,
+            "an answer is reported only for an answer in the bytes", [&] {
+              return history + "reported " + std::to_string(flagsReplies) + " flags, " +
+                     std::to_string(attributesReplies) + " attributes";
+            });
+  };
 
   // Settles what the time let run out, by the rules for Esc.
   auto settle = [&](Time now) {
@@ -196,13 +374,22 @@ std::vector<KeyEvent> DecodeChecked(const Schedule& schedule,
               "a lone ESC still alone at its timeout is Esc",
               [&] { return history + "settled: " + Describe(settled); });
     }
-    if (waited) {
-      Require(!decoder.Deadline(), "nothing is left pending once the timeout has run out",
-              [&] { return history; });
+    if (waited)
       loneEscFromIdle = false;
+    checkDeadline();
+    if (lastFedAt && now - *lastFedAt >= schedule.timeout) {
+      const std::optional<Time> deadline = decoder.Deadline();
+      Require(!deadline || (*deadline == *lastFedAt + KeyDecoder::kPasteTimeout &&
+                            now - *lastFedAt < KeyDecoder::kPasteTimeout),
+              "nothing is left pending once the timeout has run out, but a paste under way",
+              [&] { return history; });
     }
-    for (const KeyEvent& key : settled)
+    for (const KeyEvent& key : settled) {
+      Require(!key.paste, "a paste is delivered only at its end marker",
+              [&] { return history + "settled: " + Describe(settled); });
       CheckKey(key, vocabulary);
+    }
+    checkReplies();
     all.insert(all.end(), settled.begin(), settled.end());
   };
 
@@ -212,20 +399,37 @@ std::vector<KeyEvent> DecodeChecked(const Schedule& schedule,
     settle(chunk.at);
     if (chunk.reset) {
       decoder.Reset();
-      Require(!decoder.Deadline() && decoder.PendingBytes() == 0, "a reset forgets everything",
-              [&] { return history; });
+      // A paste under way is still swallowed up to its end marker, on the paste's deadline.
+      Require(decoder.PendingBytes() == 0, "a reset forgets every byte", [&] { return history; });
+      checkDeadline();
       lastByte.reset();
       loneEscFromIdle = false;
+      sinceReset.clear();
+      escFedSinceReset = 0;
       continue;
     }
     if (chunk.bytes.empty())
       continue;
     const bool idle = !decoder.Deadline();
+    everything += chunk.bytes;
+    sinceReset += chunk.bytes;
+    sinceIdle += chunk.bytes;
+    lastFedAt = chunk.at;
     std::vector<KeyEvent> fed;
     decoder.Feed(chunk.bytes, chunk.at, fed);
     for (const KeyEvent& key : fed) {
-      Require(!IsEsc(key), "bytes that have just arrived are never Esc",
-              [&] { return history + "decoded: " + Describe(fed); });
+      if (key.paste) {
+        CheckPaste(key, sinceReset, history);
+        continue;
+      }
+      if (IsEsc(key)) {
+        // Bytes that have just arrived are Esc only in a form that says so.
+        ++escFedSinceReset;
+        const Forms forms = CountForms(sinceReset);
+        Require(escFedSinceReset <= forms.kittyEsc + forms.escBeforeReply,
+                "bytes that have just arrived are Esc only as a kitty Esc report",
+                [&] { return history + "decoded: " + Describe(fed); });
+      }
       CheckKey(key, vocabulary);
     }
     // Plain typing into an idle decoder comes out at once (no terminfo string starts with a
@@ -240,6 +444,8 @@ std::vector<KeyEvent> DecodeChecked(const Schedule& schedule,
     }
     Require(decoder.PendingBytes() <= hold, "the decoder holds a bounded number of bytes",
             [&] { return history + "holding " + std::to_string(decoder.PendingBytes()); });
+    checkDeadline();
+    checkReplies();
     all.insert(all.end(), fed.begin(), fed.end());
     lastByte = static_cast<std::uint8_t>(chunk.bytes.back());
     lastByteAt = chunk.at;
@@ -252,20 +458,32 @@ std::vector<KeyEvent> DecodeChecked(const Schedule& schedule,
 
 // The same bytes cut differently: each burst (bytes that follow the byte before them within the
 // timeout) fed as one chunk when its last part arrives, or every byte fed by itself. The resets
-// stay in place; empty reads go.
+// stay in place; empty reads go. Where joining a part would move the burst across the paste
+// timeout from the bytes before it (which would end a paste that was not ended), the rest of the
+// burst stays cut as given: joining its parts would move them away from the bytes before them.
 Schedule Resplit(const Schedule& schedule, bool singleBytes) {
   Schedule resplit{schedule.timeout, schedule.terminfo, {}, schedule.end};
   bool inBurst = false;
   Time lastByteAt = kStart;
+  std::optional<Time> beforeChunk;  // the bytes fed before the last chunk of the resplit
+  Time chunkStart = kStart;         // when its first part arrived
+  std::optional<Time> lastChunkAt;
+  bool keptApart = false;  // the burst under way is fed as it was given
   for (const Chunk& chunk : schedule.chunks) {
     if (chunk.reset) {
       resplit.chunks.push_back(chunk);
       inBurst = false;
+      keptApart = false;
       continue;
     }
     if (chunk.bytes.empty())
       continue;
-    const bool continues = inBurst && chunk.at - lastByteAt < schedule.timeout;
+    const auto pasteTimedOut = [&](Time at) {
+      return beforeChunk && at - *beforeChunk >= KeyDecoder::kPasteTimeout;
+    };
+    const bool inTime = inBurst && chunk.at - lastByteAt < schedule.timeout;
+    keptApart = inTime && (keptApart || pasteTimedOut(chunk.at) != pasteTimedOut(chunkStart));
+    const bool continues = inTime && !keptApart;
     if (singleBytes) {
       for (char byte : chunk.bytes)
         resplit.chunks.push_back(Chunk{chunk.at, false, std::string(1, byte)});
@@ -274,16 +492,20 @@ Schedule Resplit(const Schedule& schedule, bool singleBytes) {
       resplit.chunks.back().at = chunk.at;
     } else {
       resplit.chunks.push_back(chunk);
+      beforeChunk = lastChunkAt;
+      chunkStart = chunk.at;
     }
     inBurst = true;
     lastByteAt = chunk.at;
+    lastChunkAt = chunk.at;
   }
   return resplit;
 }
 
-// Feeds a schedule without checks.
+// Feeds a schedule without checks; the answers go to `replies`.
 std::vector<KeyEvent> Decode(const Schedule& schedule,
-                             const std::vector<KeyDecoder::Sequence>& terminfo) {
+                             const std::vector<KeyDecoder::Sequence>& terminfo,
+                             std::vector<KeyDecoder::Reply>& replies) {
   KeyDecoder decoder(terminfo, schedule.timeout);
   std::vector<KeyEvent> out;
   for (const Chunk& chunk : schedule.chunks) {
@@ -294,6 +516,7 @@ std::vector<KeyEvent> Decode(const Schedule& schedule,
       decoder.Feed(chunk.bytes, chunk.at, out);
   }
   decoder.Tick(schedule.end, out);
+  replies = decoder.TakeReplies();
   return out;
 }
 
@@ -309,15 +532,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       schedule.terminfo ? TerminfoKeys() : std::vector<KeyDecoder::Sequence>{};
   static const Vocabulary withTerminfo(TerminfoKeys());
   static const Vocabulary builtInOnly({});
+  std::vector<KeyDecoder::Reply> replies;
   const std::vector<KeyEvent> keys =
-      DecodeChecked(schedule, terminfo, schedule.terminfo ? withTerminfo : builtInOnly);
+      DecodeChecked(schedule, terminfo, schedule.terminfo ? withTerminfo : builtInOnly, replies);
   // With no timeout at all every pause lets it run out, so no split keeps a burst together.
   if (schedule.timeout == milliseconds(0))
     return 0;
   for (bool singleBytes : {false, true}) {
-    const std::vector<KeyEvent> again = Decode(Resplit(schedule, singleBytes), terminfo);
-    Require(SameKeys(keys, again), "a burst decodes alike however it is split",
-            [&] { return "as given:  " + Describe(keys) + "\nresplit:   " + Describe(again); });
+    std::vector<KeyDecoder::Reply> repliesAgain;
+    const std::vector<KeyEvent> again =
+        Decode(Resplit(schedule, singleBytes), terminfo, repliesAgain);
+    Require(SameKeys(keys, again) && replies == repliesAgain,
+            "a burst decodes alike however it is split", [&] {
+              return "as given:  " + Describe(keys) + " and " + std::to_string(replies.size()) +
+                     " answers\nresplit:   " + Describe(again) + " and " +
+                     std::to_string(repliesAgain.size()) + " answers";
+            });
   }
   return 0;
 }

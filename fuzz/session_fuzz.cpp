@@ -6,13 +6,17 @@
 // on the entry screen must end the run with status 0, and nothing but the end of the script may
 // leave the program.
 //
+// A paste on the entry screen leaves only texts the editor can produce; anywhere else it changes
+// nothing: no byte printed, no screen closed, no entry or precision changed.
+//
 // Input: one byte per key, from a fixed set of keys; a few byte values stand instead for keys
-// typed ahead, for a key of any codes, for a new clock reading, and for the printer failing (at
-// the open, at a byte or from a byte on) or recovering.
+// typed ahead, for a key of any codes, for a new clock reading, for the printer failing (at the
+// open, at a byte or from a byte on) or recovering, and for a paste.
 
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -74,7 +78,13 @@ enum Command : std::uint8_t {
   kFailAtByte,    // the next byte (plus one) names the byte
   kFailFromByte,  // the next byte (times four, plus one) names the first byte
   kRecover,
+  kPaste,  // the next byte's low bits (and whether it is cut), then that many text bytes
 };
+
+// What a paste is mostly made of: the characters of numbers and their separators, and a few
+// that no number holds.
+constexpr std::string_view kPasteCharacters = "0123456789-.0123456789\t\r\n ,;e+\x01\xff";
+constexpr std::string_view kRefusal = "Paste refused: ";
 
 // A recording printer that counts the faults it raises and insists on being opened first.
 class FlakyPrinter : public RecordingPrinterPort {
@@ -195,11 +205,30 @@ struct Run {
   int faultsAtReportStart = 0;  // the printer's faults when it began
   bool printing = false;        // a report has begun since the last key was read
   std::size_t wholeReports = 0;
+  // Taken when a paste comes anywhere but into a field: what it must leave as it was.
+  struct Untouched {
+    Screen shown;
+    std::size_t printed = 0;
+    int places = 0;
+    std::vector<std::string> entries;
+  };
+  std::optional<Untouched> beforePaste;
+
+  Untouched Now() const {
+    Untouched now{display.last(), printer.bytes().size(), state.places, {}};
+    for (int field = 1; field <= 6; ++field)
+      now.entries.push_back(state.entries[field]);
+    return now;
+  }
 
   // The wait the program is in now: the entry screen's field being edited, or 0 for any other.
   int EditedField() const {
     const Screen& shown = display.last();
-    if (shown.Row(25) != CenteredRow(kKeyHelp))
+    const std::string help = shown.Row(25);
+    const std::size_t noticeAt = help.find_first_not_of(' ');
+    const bool refusal =
+        noticeAt != std::string::npos && help.compare(noticeAt, kRefusal.size(), kRefusal) == 0;
+    if (help != CenteredRow(kKeyHelp) && !refusal)
       return 0;
     int marked = 0;
     for (int field = 1; field <= 6; ++field) {
@@ -245,11 +274,25 @@ struct Run {
                 "a printer failure shows the printer message", history);
       }
     }
-    const bool esc = (next.asciiCode < 32 || next.asciiCode > 126) && next.scanCode == scan::kEsc;
+    if (beforePaste) {
+      const Untouched now = Now();
+      Require(now.shown == beforePaste->shown && now.printed == beforePaste->printed &&
+                  now.places == beforePaste->places && now.entries == beforePaste->entries,
+              "a paste anywhere but into a field changes nothing", history);
+      beforePaste.reset();
+    }
+    if (next.paste && edited == 0)
+      beforePaste = Now();
+    const bool esc =
+        !next.paste && (next.asciiCode < 32 || next.asciiCode > 126) && next.scanCode == scan::kEsc;
     if (esc && edited != 0)
       readsAtEsc = keyboard.reads();
-    keys += "[" + Printable(next.keyText) + " " + std::to_string(next.asciiCode) + "/" +
-            std::to_string(next.scanCode) + "] ";
+    if (next.paste)
+      keys += "[paste" + std::string(next.paste->cut ? " cut" : "") + " \"" +
+              Printable(next.paste->text) + "\"] ";
+    else
+      keys += "[" + Printable(next.keyText) + " " + std::to_string(next.asciiCode) + "/" +
+              std::to_string(next.scanCode) + "] ";
   }
 
   // On the entry screen every field shows its label and its entry; the one being edited shows
@@ -334,6 +377,14 @@ void Script(ByteReader& input, Run& run) {
       case kRecover:
         run.keyboard.Check([&run] { run.printer.Recover(); });
         break;
+      case kPaste: {
+        const std::uint8_t length = input.Byte();
+        std::string text;
+        for (std::uint8_t n = length & 0x7f; n > 0; --n)
+          text += kPasteCharacters[input.Byte() % kPasteCharacters.size()];
+        run.keyboard.Press(PasteEvent(std::move(text), (length & 0x80) != 0));
+        break;
+      }
       default:
         run.keyboard.Press(choice(byte));
         break;
