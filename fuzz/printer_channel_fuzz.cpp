@@ -15,8 +15,8 @@
 
 #include "fuzz_support.h"
 #include "numeric/number_text.h"
-#include "results/printer_channel.h"
 #include "printer/printer_port.h"
+#include "results/printer_channel.h"
 
 namespace quorvel::fuzz {
 namespace {

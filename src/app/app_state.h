@@ -18,7 +18,7 @@ struct AppState {
   double b1 = 0, b2 = 0, b3 = 0;     // second coordinates of points 1, 2, 3
   std::int16_t activeField = 0;      // the field being edited, 1..6
   double radius = 0;                 // radius of the circle
-  double k12 = 0, k13 = 0, k23 = 0;  // right-hand sides of the bisector equations, relative to point 1
+  double k12 = 0, k13 = 0, k23 = 0;  // bisector right-hand sides, relative to point 1
   double centerA = 0;                // first coordinate of the centre
   double centerB = 0;                // second coordinate of the centre
   double det = 0;                    // determinant of the equation pair being solved

@@ -13,13 +13,13 @@
 
 #include "app/command_line.h"
 #include "app/program.h"
-#include "numeric/fault.h"
+#include "batch/batch_command_line.h"
+#include "batch/batch_run.h"
 #include "console/program_exit.h"
 #include "console/screen.h"
 #include "console/system_clock.h"
 #include "console/terminal/terminal.h"
-#include "batch/batch_command_line.h"
-#include "batch/batch_run.h"
+#include "numeric/fault.h"
 #include "printer/last_fault_port.h"
 #include "printer/printer_choice.h"
 

@@ -4,8 +4,8 @@
 
 #include "console/clock.h"
 #include "console/display.h"
-#include "numeric/fault.h"
 #include "console/keyboard.h"
+#include "numeric/fault.h"
 #include "printer/printer_port.h"
 
 namespace quorvel {

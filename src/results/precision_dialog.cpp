@@ -1,8 +1,8 @@
 #include "results/precision_dialog.h"
 
 #include "console/console.h"
-#include "numeric/number_text.h"
 #include "editor/edit_field.h"
+#include "numeric/number_text.h"
 #include "results/blank_row.h"
 
 namespace quorvel {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "app/program.h"
-#include "numeric/fault.h"
 #include "console/program_exit.h"
+#include "numeric/fault.h"
 #include "program_session.h"
 #include "support/keys.h"
 #include "support/screen_picture.h"
