@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "results/blank_row.h"
 
 namespace quorvel {
 namespace {
@@ -53,7 +54,7 @@ void DrawEntryScreen(Session& session) {
 
 // The row is blanked first, so that nothing of a longer text stays.
 void ShowNotice(Screen& screen, std::string_view notice) {
-  CenterText(screen, std::string(79, ' '), 25);
+  BlankScreenRow(screen, 25);
   CenterText(screen, notice, 25);
 }
 
