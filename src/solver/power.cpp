@@ -39,9 +39,6 @@ Extended GeneralPower(Extended x, Extended y) {
   if (y == 0) {
     return 1;
   }
-  if (y == 2) {
-    return x * x;  // what repeated squaring gives, without its loop: the solver's every square
-  }
   if (x == 0) {
     if (y > 0) {
       return 0;  // +0 even for a negative zero base
