@@ -4,31 +4,26 @@
 
 namespace quorvel {
 
-void LastFaultPort::Open() {
+template <typename Operation>
+void LastFaultPort::Remembering(Operation operation) {
   try {
-    printer_.Open();
+    operation();
   } catch (const Fault& fault) {
     lastFault_ = fault.what();
     throw;
   }
+}
+
+void LastFaultPort::Open() {
+  Remembering([this] { printer_.Open(); });
 }
 
 void LastFaultPort::Send(std::uint8_t byte) {
-  try {
-    printer_.Send(byte);
-  } catch (const Fault& fault) {
-    lastFault_ = fault.what();
-    throw;
-  }
+  Remembering([this, byte] { printer_.Send(byte); });
 }
 
 void LastFaultPort::EndReport() {
-  try {
-    printer_.EndReport();
-  } catch (const Fault& fault) {
-    lastFault_ = fault.what();
-    throw;
-  }
+  Remembering([this] { printer_.EndReport(); });
 }
 
 }  // namespace quorvel
