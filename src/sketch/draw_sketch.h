@@ -1,0 +1,17 @@
+#pragma once
+
+#include "sketch/sketch_grid.h"
+#include "sketch/sketch_input.h"
+
+namespace quorvel {
+
+// The glyphs a terminal can show: Unicode (braille dots, arrows, box lines) where the locale is
+// UTF-8, else ASCII alone.
+enum class SketchGlyphs { kUnicode, kAscii };
+
+// The sketch of the points and their circle in a panel of width x height cells: the drawing
+// area, then a row with the axes and the scale bar, then the status line. The curve is braille
+// dots (or "."), the points are marked 1, 2, 3 and the centre +, over the curve.
+SketchGrid DrawSketch(const SketchInput& input, int width, int height, SketchGlyphs glyphs);
+
+}  // namespace quorvel

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace quorvel {
+
+// Which label set the entries are typed against: it turns the picture, as the axes are
+// named differently.
+enum class SketchLabels {
+  kNorthEast,  // first coordinate north (up), second east (right)
+  kXY,         // first coordinate X (right), second Y (up)
+};
+
+// What the solver found for the points shown, if they are the points it was given.
+struct SketchSolution {
+  enum class Kind {
+    kNone,     // nothing solved for these points
+    kCircle,   // the circle through them
+    kOneLine,  // no circle: the points are on one line
+  };
+  Kind kind = Kind::kNone;
+  double centerA = 0;
+  double centerB = 0;
+  double radius = 0;
+};
+
+// Everything the sketch is drawn from.
+struct SketchInput {
+  std::array<std::string, 6> entries;  // the entry texts as the fields hold them, in field order
+  SketchSolution solution;
+  SketchLabels labels = SketchLabels::kNorthEast;
+  std::string status;  // the last printer outcome of the run, or empty
+};
+
+}  // namespace quorvel

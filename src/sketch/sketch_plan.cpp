@@ -1,0 +1,129 @@
+#include "sketch/sketch_plan.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "numeric/number_text.h"
+
+namespace quorvel {
+namespace {
+
+// Rows below the drawing area: the axes with the scale bar, and the status line.
+constexpr int kRowsBelowArea = 2;
+// Dots kept free at each side of the area, so that a marker at the box's edge stays inside it.
+constexpr double kInsetDots = 2;
+// A circle wider than this many times the points' extent is drawn as its arc near them.
+constexpr double kWholeCircleLimit = 20;
+
+// The picture's rightward and upward coordinates of an entry point: north is up and east right;
+// X is right and Y up.
+struct Upright {
+  double right = 0;
+  double up = 0;
+};
+
+Upright UprightOf(SketchLabels labels, double a, double b) {
+  return labels == SketchLabels::kNorthEast ? Upright{b, a} : Upright{a, b};
+}
+
+struct Box {
+  double left = 0, right = 0, bottom = 0, top = 0;
+  bool empty = true;
+
+  void Add(Upright p) {
+    if (empty) {
+      left = right = p.right;
+      bottom = top = p.up;
+      empty = false;
+      return;
+    }
+    left = std::min(left, p.right);
+    right = std::max(right, p.right);
+    bottom = std::min(bottom, p.up);
+    top = std::max(top, p.up);
+  }
+  double Width() const { return right - left; }
+  double Height() const { return top - bottom; }
+};
+
+bool Finite(const SketchSolution& s) {
+  return std::isfinite(s.centerA) && std::isfinite(s.centerB) && std::isfinite(s.radius) &&
+         s.radius > 0;
+}
+
+}  // namespace
+
+SketchFrame::SketchFrame(SketchLabels labels, double left, double bottom, double dotSize,
+                         double offsetX, double offsetY, int areaDotsHigh)
+    : labels_(labels),
+      left_(left),
+      bottom_(bottom),
+      dotSize_(dotSize),
+      offsetX_(offsetX),
+      offsetY_(offsetY),
+      areaDotsHigh_(areaDotsHigh) {}
+
+DotPoint SketchFrame::DotOf(double a, double b) const {
+  const Upright p = UprightOf(labels_, a, b);
+  return {offsetX_ + (p.right - left_) / dotSize_,
+          areaDotsHigh_ - (offsetY_ + (p.up - bottom_) / dotSize_)};
+}
+
+SketchCell SketchFrame::CellOf(double a, double b) const {
+  const DotPoint dot = DotOf(a, b);
+  // Clamped before the conversion, so that a place far outside cannot overflow an int.
+  const auto cell = [](double dots, double perCell) {
+    return static_cast<int>(std::floor(std::clamp(dots / perCell, -1e6, 1e6)));
+  };
+  return {cell(dot.y, 4), cell(dot.x, 2)};
+}
+
+SketchPlan PlanSketch(const SketchInput& input, int width, int height) {
+  SketchPlan plan;
+  plan.width = std::max(width, 0);
+  plan.height = std::max(height, 0);
+  plan.areaRows = std::max(plan.height - kRowsBelowArea, 0);
+  for (int n = 0; n < 3; ++n) {
+    const std::string& first = input.entries[static_cast<std::size_t>(2 * n)];
+    const std::string& second = input.entries[static_cast<std::size_t>(2 * n + 1)];
+    if (!first.empty() && !second.empty())
+      plan.points.push_back({n + 1, ParseNumber(first), ParseNumber(second)});
+  }
+  plan.solution = input.solution;
+  if (plan.solution.kind == SketchSolution::Kind::kCircle && !Finite(plan.solution))
+    plan.solution.kind = SketchSolution::Kind::kNone;
+
+  Box box;
+  for (const ShownPoint& p : plan.points)
+    box.Add(UprightOf(input.labels, p.a, p.b));
+  const double extent = box.empty ? 0 : std::max(box.Width(), box.Height());
+  if (plan.solution.kind == SketchSolution::Kind::kCircle) {
+    const SketchSolution& s = plan.solution;
+    plan.wholeCircle = extent == 0 || s.radius <= kWholeCircleLimit / 2 * extent;
+    if (plan.wholeCircle) {
+      const Upright c = UprightOf(input.labels, s.centerA, s.centerB);
+      box.Add({c.right - s.radius, c.up - s.radius});
+      box.Add({c.right + s.radius, c.up + s.radius});
+    }
+  }
+
+  const double dotsWide = 2.0 * plan.width;
+  const double dotsHigh = 4.0 * plan.areaRows;
+  const double usableWide = std::max(dotsWide - 2 * kInsetDots, 1.0);
+  const double usableHigh = std::max(dotsHigh - 2 * kInsetDots, 1.0);
+  double dotSize = box.empty ? 0 : std::max(box.Width() / usableWide, box.Height() / usableHigh);
+  plan.measurable = std::isfinite(dotSize) && dotSize > 0;
+  if (!plan.measurable)
+    dotSize = 1;  // nothing to measure: any scale puts a lone point in the middle
+  const double boxDotsWide = box.empty ? 0 : box.Width() / dotSize;
+  const double boxDotsHigh = box.empty ? 0 : box.Height() / dotSize;
+  // The box's lowest corner falls in the middle of a dot, so that a point there and the curve
+  // through it, a rounding apart, light the same dot.
+  const auto offset = [](double free) { return std::floor(free / 2) + 0.5; };
+  plan.frame =
+      SketchFrame(input.labels, box.left, box.bottom, dotSize, offset(dotsWide - boxDotsWide),
+                  offset(dotsHigh - boxDotsHigh), 4 * plan.areaRows);
+  return plan;
+}
+
+}  // namespace quorvel

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <vector>
+
+#include "sketch/sketch_input.h"
+
+namespace quorvel {
+
+// A place in the drawing area, in dots: a terminal cell is two dots wide and four tall, and as a
+// cell is about twice as tall as it is wide, a dot is square. x grows to the right, y downwards,
+// from the area's top-left corner.
+struct DotPoint {
+  double x = 0;
+  double y = 0;
+};
+
+// One cell of the panel, 0-based.
+struct SketchCell {
+  int row = 0;
+  int col = 0;
+  bool operator==(const SketchCell&) const = default;
+};
+
+// A point whose two fields both hold a text, as the program reads them.
+struct ShownPoint {
+  int number = 0;  // 1, 2 or 3
+  double a = 0;    // first coordinate (N or X)
+  double b = 0;    // second coordinate (E or Y)
+};
+
+// How the coordinates land on the panel: one scale for both axes. Positions are measured from
+// the view's lowest corner, so that coordinates of 1e12 that differ by millimetres keep their
+// differences exactly.
+class SketchFrame {
+ public:
+  SketchFrame() = default;
+  SketchFrame(SketchLabels labels, double left, double bottom, double dotSize, double offsetX,
+              double offsetY, int areaDotsHigh);
+
+  // Where an entry point (first, second coordinate) falls, in dots.
+  DotPoint DotOf(double a, double b) const;
+  // The cell that holds that place.
+  SketchCell CellOf(double a, double b) const;
+  // Coordinate units per dot.
+  double dotSize() const { return dotSize_; }
+
+ private:
+  SketchLabels labels_ = SketchLabels::kNorthEast;
+  double left_ = 0;    // the lowest rightward coordinate of the view's box
+  double bottom_ = 0;  // the lowest upward coordinate of the view's box
+  double dotSize_ = 1;
+  double offsetX_ = 0;  // dots from the area's left edge to the box's left edge
+  double offsetY_ = 0;  // dots from the area's bottom edge to the box's bottom edge
+  int areaDotsHigh_ = 0;
+};
+
+// What is drawn and where, before any cell is drawn.
+struct SketchPlan {
+  int width = 0;  // of the panel, in cells
+  int height = 0;
+  int areaRows = 0;  // rows of the drawing area, at the top; the legend and status rows follow
+  std::vector<ShownPoint> points;
+  SketchSolution solution;
+  // True when the circle is drawn whole with its centre; false for a circle much larger than its
+  // points, of which only the arc near them is drawn, with an arrow towards the centre.
+  bool wholeCircle = true;
+  // True when the view has an extent to measure, so that a scale bar means something.
+  bool measurable = false;
+  SketchFrame frame;
+};
+
+SketchPlan PlanSketch(const SketchInput& input, int width, int height);
+
+}  // namespace quorvel

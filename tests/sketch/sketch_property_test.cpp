@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <string>
+
+#include "numeric/number_text.h"
+#include "sketch/draw_sketch.h"
+#include "sketch/sketch_plan.h"
+#include "solver/circle.h"
+
+namespace quorvel {
+namespace {
+
+struct Panel {
+  int width;
+  int height;
+};
+
+// The panels the terminal gives: narrowest and wide at the right, shortest and tall below.
+constexpr Panel kPanels[] = {{30, 24}, {49, 40}, {79, 9}, {79, 14}, {120, 50}};
+
+// A coordinate as a user would type it: at most 18 characters, millimetres at most.
+std::string EntryText(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3f", value);
+  return text;
+}
+
+// Random triangles from a millimetre to kilometres, near the origin or at UTM coordinates, some
+// of them nearly straight so that their circle is far larger than they are.
+class RandomTriangles {
+ public:
+  SketchInput Next() {
+    std::uniform_real_distribution<double> unit(0, 1);
+    const double size = std::pow(10.0, -2 + 6 * unit(random_));
+    const double originA = unit(random_) < 0.5 ? 0 : 5e6 * unit(random_);
+    const double originB = unit(random_) < 0.5 ? 0 : 5e5 * unit(random_);
+    const bool flat = unit(random_) < 0.3;
+    SketchInput input;
+    for (int n = 0; n < 3; ++n) {
+      const double along = size * unit(random_);
+      const double across = flat ? size * 0.002 * unit(random_) : size * unit(random_);
+      input.entries[2 * n] = EntryText(originA + along);
+      input.entries[2 * n + 1] = EntryText(originB + across);
+    }
+    input.labels = unit(random_) < 0.5 ? SketchLabels::kNorthEast : SketchLabels::kXY;
+    Triangle points;
+    for (int n = 0; n < 3; ++n)
+      points[n] = {ParseNumber(input.entries[2 * n]), ParseNumber(input.entries[2 * n + 1])};
+    const CircleSolution solved = SolveCircle(points);
+    if (solved.outcome == CircleOutcome::kCircle)
+      input.solution = {SketchSolution::Kind::kCircle, solved.centerA, solved.centerB,
+                        solved.radius};
+    else
+      input.solution.kind = SketchSolution::Kind::kOneLine;
+    return input;
+  }
+
+ private:
+  std::mt19937_64 random_{20261225};
+};
+
+bool IsBraille(char32_t c) {
+  return c >= U'\u2800' && c <= U'\u28FF';
+}
+
+TEST(SketchPropertyTest, MarkersCentreAndCurveLieWhereTheCoordinatesMapTo) {
+  RandomTriangles triangles;
+  int circles = 0, arcs = 0;
+  for (int i = 0; i < 1500; ++i) {
+    const SketchInput input = triangles.Next();
+    const Panel panel = kPanels[i % std::size(kPanels)];
+    const SketchPlan plan = PlanSketch(input, panel.width, panel.height);
+    const SketchGrid grid = DrawSketch(input, panel.width, panel.height, SketchGlyphs::kUnicode);
+    SCOPED_TRACE(input.entries[0] + " " + input.entries[1] + " / " + input.entries[2] + " " +
+                 input.entries[3] + " / " + input.entries[4] + " " + input.entries[5] + " in " +
+                 std::to_string(panel.width) + "x" + std::to_string(panel.height));
+    ASSERT_EQ(plan.points.size(), 3u);
+
+    // Each marker in its own cell, inside the drawing area; of two in one cell, the lower number.
+    for (const ShownPoint& p : plan.points) {
+      const SketchCell cell = plan.frame.CellOf(p.a, p.b);
+      ASSERT_GE(cell.row, 0);
+      ASSERT_LT(cell.row, plan.areaRows);
+      ASSERT_GE(cell.col, 0);
+      ASSERT_LT(cell.col, plan.width);
+      int lowest = p.number;
+      for (const ShownPoint& q : plan.points)
+        if (plan.frame.CellOf(q.a, q.b) == cell)
+          lowest = std::min(lowest, q.number);
+      EXPECT_EQ(grid.At(cell.row, cell.col), static_cast<char32_t>(U'0' + lowest));
+    }
+    if (input.solution.kind != SketchSolution::Kind::kCircle)
+      continue;
+    const SketchSolution& s = input.solution;
+    const SketchCell centreCell = plan.frame.CellOf(s.centerA, s.centerB);
+    bool centreCovered = false;
+    for (const ShownPoint& p : plan.points)
+      centreCovered |= plan.frame.CellOf(p.a, p.b) == centreCell;
+    if (plan.wholeCircle) {
+      ++circles;
+      if (!centreCovered) {
+        EXPECT_EQ(grid.At(centreCell.row, centreCell.col), U'+');
+      }
+    } else {
+      ++arcs;
+    }
+
+    // Every dot lit is within one dot of the circle.
+    const DotPoint centre = plan.frame.DotOf(s.centerA, s.centerB);
+    const double radius = s.radius / plan.frame.dotSize();
+    int dots = 0;
+    double worst = 0;
+    for (int row = 0; row < plan.areaRows; ++row) {
+      for (int col = 0; col < plan.width; ++col) {
+        const char32_t c = grid.At(row, col);
+        if (!IsBraille(c))
+          continue;
+        static constexpr int kBitX[8] = {0, 0, 0, 1, 1, 1, 0, 1};
+        static constexpr int kBitY[8] = {0, 1, 2, 0, 1, 2, 3, 3};
+        for (int bit = 0; bit < 8; ++bit) {
+          if (((c - U'\u2800') & (1u << bit)) == 0)
+            continue;
+          ++dots;
+          const double x = 2 * col + kBitX[bit] + 0.5;
+          const double y = 4 * row + kBitY[bit] + 0.5;
+          worst = std::max(worst, std::abs(std::hypot(x - centre.x, y - centre.y) - radius));
+        }
+      }
+    }
+    EXPECT_GT(dots, 0);
+    EXPECT_LE(worst, 1.0);
+  }
+  // Both kinds of view were tried often enough to count.
+  EXPECT_GT(circles, 300);
+  EXPECT_GT(arcs, 100);
+}
+
+}  // namespace
+}  // namespace quorvel
