@@ -94,7 +94,7 @@ int RunOnTerminal(Terminal& terminal, const PrinterChoice& printerChoice) {
   const std::unique_ptr<PrinterPort> printerPort = MakePrinterPort(
       printerChoice, kPrinterTimeout, [&terminal] { terminal.HandlePendingSignals(); });
   LastFaultPort printer(*printerPort);
-  Devices devices{terminal, terminal, printer, clock};
+  Devices devices{terminal, terminal, printer, clock, PrinterName(printerChoice)};
   // The bottom row only says the printer needs attention; the reason is told once the terminal
   // is the user's again, so that they can put it right.
   struct SayLastPrinterFault {

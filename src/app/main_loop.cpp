@@ -9,6 +9,7 @@
 #include "editor/pasted_numbers.h"
 #include "numeric/plain_number.h"
 #include "results/calculate.h"
+#include "results/sketch_panel.h"
 
 namespace quorvel {
 namespace {
@@ -48,6 +49,7 @@ int MainLoop(Session& session) {
   Console& console = session.console;
   int exitScan = 0;
   PasteHandling pasting;
+  ShowSketch(session);
   while (true) {
     const EntryField place = FieldAt(state, state.activeField);
     pasting.received.reset();
@@ -55,6 +57,7 @@ int MainLoop(Session& session) {
               place.row, place.textCol, exitScan, &pasting);
     if (pasting.received) {
       TakePaste(session, *pasting.received, pasting);
+      ShowSketch(session);
       continue;
     }
     const int field = state.activeField;
@@ -81,6 +84,7 @@ int MainLoop(Session& session) {
       case scan::kEsc:
         // Shown once more so the user is left with a clear screen, not the last entry screen.
         console.screen.ClearScreen();
+        console.display.PresentPanel({});
         console.display.Present(console.screen);
         return 0;
       case scan::kF10:
@@ -97,6 +101,9 @@ int MainLoop(Session& session) {
       default:
         break;
     }
+    // A field was left or a command ran: the points may have changed, a typed key never gets
+    // here.
+    ShowSketch(session);
   }
 }
 

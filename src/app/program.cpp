@@ -14,7 +14,7 @@ namespace quorvel {
 int RunProgram(Devices& devices) {
   AppState state;
   Console console(devices.display, devices.keyboard);
-  PrinterChannel printer(devices.printerPort);
+  PrinterChannel printer(devices.printerPort, devices.printerName);
   Session session{state, console, printer, devices.clock};
   return ProgramStart(session);
 }

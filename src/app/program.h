@@ -16,6 +16,7 @@ struct Devices {
   Keyboard& keyboard;
   PrinterPort& printerPort;
   Clock& clock;
+  std::string printerName = {};  // as the user knows the printer, for where a report went
 };
 
 // Exit status for a fault that the trap could not take (EX_SOFTWARE).

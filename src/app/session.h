@@ -13,6 +13,9 @@ struct Session {
   Console& console;
   PrinterChannel& printer;
   Clock& clock;
+  // Whether F10 has run: from then on the sketch beside the screen shows the solver's circle
+  // while the entries are those it was solved for.
+  bool calculated = false;
 };
 
 }  // namespace quorvel

@@ -6,6 +6,7 @@
 #include "app/main_loop.h"
 #include "console/console.h"
 #include "numeric/fault.h"
+#include "results/sketch_panel.h"
 
 namespace quorvel {
 
@@ -45,6 +46,8 @@ void PrinterFault(Session& session) {
   Screen& screen = session.console.screen;
   CenterText(screen, std::string(79, ' '), 25);
   CenterText(screen, "Printer needs attention, [ESC] to continue...", 25);
+  // The reason stands beside the message, where the terminal has room for it.
+  ShowSketch(session);
   // GetKey discards the keys typed while the report was printing, so only a key pressed in
   // answer to the message dismisses it.
   GetKey(session.console);

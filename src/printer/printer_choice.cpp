@@ -74,3 +74,27 @@ std::unique_ptr<PrinterPort> MakePrinterPort(const PrinterChoice& choice,
 }
 
 }  // namespace quorvel
+
+namespace quorvel {
+
+// An address may carry a user and a password before its host: neither is shown.
+std::string PrinterName(const PrinterChoice& choice) {
+  switch (choice.kind) {
+    case PrinterChoice::Kind::kDefault:
+      return "the default destination";
+    case PrinterChoice::Kind::kAddress: {
+      const std::size_t hostStart = choice.value.find("://");
+      if (hostStart == std::string::npos)
+        return choice.value;
+      const std::size_t begin = hostStart + 3;
+      const std::size_t at = choice.value.find('@', begin);
+      if (at == std::string::npos || at > choice.value.find('/', begin))
+        return choice.value;
+      return choice.value.substr(0, begin) + choice.value.substr(at + 1);
+    }
+    default:
+      return choice.value;
+  }
+}
+
+}  // namespace quorvel

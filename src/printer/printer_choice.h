@@ -39,6 +39,10 @@ PrinterChoice ChoiceOf(const std::string& setting);
 PrinterChoice ChoosePrinter(const std::optional<std::string>& commandLine, const char* environment,
                             bool firstParallelPortPresent);
 
+// The printer as the user knows it, for saying where a report went: the path, the destination,
+// or the address without any user or password in it.
+std::string PrinterName(const PrinterChoice& choice);
+
 // True when the path names a character device.
 bool IsCharacterDevice(const std::string& path);
 

@@ -2,6 +2,7 @@
 
 #include "numeric/number_text.h"
 #include "results/results_screen.h"
+#include "results/sketch_panel.h"
 
 namespace quorvel {
 
@@ -38,8 +39,10 @@ void StoreSolution(AppState& state, const CircleSolution& solution) {
 void Calculate(Session& session) {
   ReadEntries(session.state);
   StoreSolution(session.state, SolveCircle(PointsOf(session.state)));
+  session.calculated = true;
   do {
     session.state.redisplay = 0;
+    ShowSketch(session);
     ShowResults(session);
   } while (session.state.redisplay == 1);
 }

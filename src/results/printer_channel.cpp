@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "numeric/fault.h"
 #include "numeric/number_text.h"
 
 namespace quorvel {
@@ -15,15 +16,25 @@ constexpr std::uint8_t kBlank = 32;
 
 }  // namespace
 
+template <typename Operation>
+void PrinterChannel::Noting(Operation operation) {
+  try {
+    operation();
+  } catch (const Fault& fault) {
+    outcome_ = fault.what();
+    throw;
+  }
+}
+
 // Hands one byte to the printer, opening it first if no open has succeeded yet, and keeps the
 // column as the printer's head sees it.
 void PrinterChannel::SendByte(std::uint8_t byte) {
   if (!open_) {
     // A failed open throws before the flag is set, so the next byte tries again.
-    port_.Open();
+    Noting([this] { port_.Open(); });
     open_ = true;
   }
-  port_.Send(byte);
+  Noting([this, byte] { port_.Send(byte); });
   if (byte >= kBlank) {
     ++column_;
     // The printer would wrap by itself at its width; ending the line here keeps the column true.
@@ -72,8 +83,10 @@ void PrinterChannel::EndLine() {
 
 // Hands the end of the report to the port, which may still fail in submitting it.
 void PrinterChannel::EndReport() {
-  if (open_)
-    port_.EndReport();
+  if (!open_)
+    return;
+  Noting([this] { port_.EndReport(); });
+  outcome_ = name_.empty() ? "printed" : "printed on " + name_;
 }
 
 }  // namespace quorvel

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+
+#include <utility>
 
 #include "printer/printer_port.h"
 
@@ -13,7 +16,9 @@ class PrinterChannel {
  public:
   static constexpr int kWidth = 80;
 
-  explicit PrinterChannel(PrinterPort& port) : port_(port) {}
+  // `name` is the printer as the user knows it, for the outcome of a report.
+  explicit PrinterChannel(PrinterPort& port, std::string name = {})
+      : port_(port), name_(std::move(name)) {}
 
   void PrintText(std::string_view text);
   // FormatNumber of the value followed by one blank, as one item.
@@ -25,12 +30,20 @@ class PrinterChannel {
   void EndReport();
 
   int column() const { return column_; }
+  // How the last report ended: "printed on NAME", the reason of the fault that stopped it, or
+  // empty before the first.
+  const std::string& outcome() const { return outcome_; }
   bool open() const { return open_; }
 
  private:
   void SendByte(std::uint8_t byte);
+  // Runs one operation of the port, keeping the reason of a fault on its way out.
+  template <typename Operation>
+  void Noting(Operation operation);
 
   PrinterPort& port_;
+  std::string name_;
+  std::string outcome_;
   bool open_ = false;
   int column_ = 0;
 };

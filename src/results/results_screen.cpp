@@ -7,6 +7,7 @@
 #include "results/blank_row.h"
 #include "results/precision_dialog.h"
 #include "results/report.h"
+#include "results/sketch_panel.h"
 #include "solver/result_text.h"
 
 namespace quorvel {
@@ -46,6 +47,7 @@ void PrintAfterPrompt(Session& session) {
   // otherwise leave the prompt standing while it prints.
   session.console.display.Present(screen);
   PrintReport(session);
+  ShowSketch(session);
 }
 
 }  // namespace

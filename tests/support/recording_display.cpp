@@ -1,5 +1,7 @@
 #include "recording_display.h"
 
+#include "support/picture_text.h"
+
 namespace quorvel {
 
 void RecordingDisplay::Present(const Screen& screen) {
@@ -7,6 +9,24 @@ void RecordingDisplay::Present(const Screen& screen) {
   last_ = screen;
   if (onPresent_)
     onPresent_(last_, presentCount_);
+}
+
+void RecordingDisplay::PresentPanel(PanelPainter painter) {
+  ++panelCount_;
+  panel_ = std::move(painter);
+}
+
+std::vector<std::string> RecordingDisplay::Panel(int width, int height, bool unicode) const {
+  std::vector<std::string> rows;
+  if (!panel_)
+    return rows;
+  for (const std::u32string& cells : panel_(width, height, unicode)) {
+    std::string row;
+    for (char32_t c : cells)
+      AppendUtf8(row, c);
+    rows.push_back(row);
+  }
+  return rows;
 }
 
 }  // namespace quorvel
