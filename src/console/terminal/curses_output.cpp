@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cwchar>
+#include <utility>
 
 #include "console/terminal/glyph_table.h"
 #include "console/terminal/size_notice.h"
@@ -14,7 +16,7 @@ namespace quorvel {
 
 // Where the hardware cursor can be hidden, curses need not put it anywhere after an update;
 // where it cannot, it stands at the caret of the field being edited.
-CursesOutput::CursesOutput(bool utf8) {
+CursesOutput::CursesOutput(bool utf8) : utf8_(utf8) {
   cursorHidden_ = curs_set(0) != ERR;
   leaveok(stdscr, cursorHidden_ ? TRUE : FALSE);
   glyphs_ = std::make_unique<GlyphTable>(utf8);
@@ -29,6 +31,8 @@ bool CursesOutput::TooSmall() const {
 // Only cells that changed are handed to curses, and curses sends the terminal only what differs
 // from what it shows, so clearing the screen and drawing it again costs no more than the change.
 void CursesOutput::Draw(const Screen& screen) {
+  if (panelStale_)
+    DrawPanel();
   std::array<cchar_t, Screen::kCols> run;
   for (int row = 1; row <= Screen::kRows; ++row) {
     auto& drawn = drawn_[row - 1];
@@ -67,6 +71,8 @@ void CursesOutput::ShowSizeNotice() {
   }
   drawnValid_ = false;
   noticeShown_ = true;
+  panelStale_ = true;
+  panelPlace_.reset();
   wrefresh(stdscr);
 }
 
@@ -83,6 +89,57 @@ void CursesOutput::Clear() {
   clearok(curscr, TRUE);
   drawnValid_ = false;
   noticeShown_ = false;
+  panelStale_ = true;
+  panelPlace_.reset();
+}
+
+void CursesOutput::SetPanel(PanelPainter painter) {
+  panel_ = std::move(painter);
+  panelStale_ = true;
+}
+
+// Cells are compared with what curses holds and only runs that changed are written; curses then
+// sends the terminal only what differs from what it shows.
+void CursesOutput::DrawPanel() {
+  panelStale_ = false;
+  const std::optional<PanelPlace> place = TooSmall() ? std::nullopt : PanelPlaceFor(LINES, COLS);
+  if (place != panelPlace_) {
+    // A new place comes only with a new size, after which curses holds blanks everywhere.
+    panelPlace_ = place;
+    panelDrawn_.clear();
+    if (place)
+      panelDrawn_.assign(static_cast<std::size_t>(place->height),
+                         std::u32string(static_cast<std::size_t>(place->width), U' '));
+  }
+  if (!place)
+    return;
+  std::vector<std::u32string> rows;
+  if (panel_)
+    rows = panel_(place->width, place->height, utf8_);
+  rows.resize(static_cast<std::size_t>(place->height));
+  std::vector<cchar_t> run(static_cast<std::size_t>(place->width));
+  for (int row = 0; row < place->height; ++row) {
+    std::u32string& wanted = rows[static_cast<std::size_t>(row)];
+    wanted.resize(static_cast<std::size_t>(place->width), U' ');
+    std::u32string& drawn = panelDrawn_[static_cast<std::size_t>(row)];
+    for (int col = 0; col < place->width;) {
+      if (wanted[col] == drawn[col]) {
+        ++col;
+        continue;
+      }
+      const int first = col;
+      int length = 0;
+      for (; col < place->width && wanted[col] != drawn[col]; ++col) {
+        drawn[col] = wanted[col];
+        // Control characters would move the terminal's cursor: none comes from the painter, and
+        // none is ever sent.
+        const wchar_t glyph[2] = {drawn[col] < U' ' ? L' ' : static_cast<wchar_t>(drawn[col]),
+                                  L'\0'};
+        setcchar(&run[static_cast<std::size_t>(length++)], glyph, A_NORMAL, 0, nullptr);
+      }
+      mvwadd_wchnstr(stdscr, place->top + row, place->left + first, run.data(), length);
+    }
+  }
 }
 
 }  // namespace quorvel

@@ -3,16 +3,21 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "console/display.h"
 #include "console/screen.h"
+#include "console/terminal/panel_place.h"
 
 namespace quorvel {
 
 class GlyphTable;
 
 // The screen on curses' standard screen, in the top-left 80x25 cells, by curses' own minimal
-// update; or, while the terminal is too small for it, the size notice. Used once curses has
-// started.
+// update, with the panel beside it where the terminal has room; or, while the terminal is too
+// small for the screen, the size notice. Used once curses has started.
 class CursesOutput {
  public:
   // Hides the hardware cursor where the terminal can; `utf8`: glyphs may be sent as they are.
@@ -25,6 +30,9 @@ class CursesOutput {
   bool TooSmall() const;
   // Sends curses the cells that differ from what it was last given, then updates the terminal.
   void Draw(const Screen& screen);
+  // Keeps the painter of the panel; the next Draw paints it, and every Draw after a change of
+  // size. Between those the panel costs nothing: a typed key sends what it sent without one.
+  void SetPanel(PanelPainter painter);
   // The notice, drawn once per size: keys typed meanwhile change nothing on it.
   void ShowSizeNotice();
   bool NoticeShown() const { return noticeShown_; }
@@ -34,7 +42,16 @@ class CursesOutput {
   void Clear();
 
  private:
+  // Paints the panel at the place the present size gives it, handing curses the cells that
+  // differ from what it holds there.
+  void DrawPanel();
+
   std::unique_ptr<GlyphTable> glyphs_;
+  bool utf8_ = false;
+  PanelPainter panel_;
+  bool panelStale_ = true;                  // the panel's cells must be painted again
+  std::optional<PanelPlace> panelPlace_;    // where curses holds the panel now
+  std::vector<std::u32string> panelDrawn_;  // the panel's cells as curses holds them
   std::array<std::array<std::uint8_t, Screen::kCols>, Screen::kRows> drawn_{};  // given to curses
   bool drawnValid_ = false;  // false: curses holds something else (blank, the notice)
   bool noticeShown_ = false;

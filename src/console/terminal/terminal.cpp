@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "console/program_exit.h"
@@ -139,6 +140,10 @@ void Terminal::Present(const Screen& screen) {
   if (!modes_->Started())
     SendStartUpQueries();
   Refresh();
+}
+
+void Terminal::PresentPanel(PanelPainter painter) {
+  output_->SetPanel(std::move(painter));
 }
 
 void Terminal::SendStartUpQueries() {

@@ -50,6 +50,8 @@ class Terminal : public Display, public Keyboard {
   Terminal& operator=(const Terminal&) = delete;
 
   void Present(const Screen& screen) override;
+  // The panel goes beside the screen where the terminal has room for it, with the next Present.
+  void PresentPanel(PanelPainter painter) override;
   // Drops what arrived while the program was busy. Keys that arrived together while it waited
   // for a key stay: they were typed in answer to what was shown.
   void DiscardTypeAhead() override;
