@@ -162,6 +162,42 @@ bool ReportBytes() {
   return met;
 }
 
+// Presses the same keys on a terminal of 80x25 and on one of 130x40 with the sketch beside the
+// screen: a key typed into a field must cost the same bytes on both, as the sketch is drawn only
+// when a field is left.
+bool ReportBytesBesideSketch() {
+  PtySession::Options wide;
+  wide.rows = 40;
+  wide.cols = 130;
+  PtySession small(QUORVEL_BINARY, {});
+  PtySession large(QUORVEL_BINARY, wide);
+  for (PtySession* session : {&small, &large}) {
+    session->WaitFor([&] { return session->Row(25).find("[F10] Calculate") != std::string::npos; });
+    session->WaitIdle();
+    // A triangle and its circle in the sketch, then field 1 again.
+    for (const char* key :
+         {"3", "\r", "7", "\r", "3", "\r", "1", "\r", "5", "\r", "1", "\r", "\x1b[21~", "\x1b"})
+      Press(*session, key);
+  }
+  std::printf("Bytes written for one key at 80x25, and at 130x40 beside the sketch\n");
+  bool same = true;
+  for (const auto& [name, key] : {std::pair{"typed digit", "4"}, std::pair{"Backspace", "\x7f"},
+                                  std::pair{"F2", "\x1bOQ"}, std::pair{"typed point", "."}}) {
+    const std::size_t bytes = Press(small, key).bytes;
+    const std::size_t besideSketch = Press(large, key).bytes;
+    same &= bytes == besideSketch;
+    std::printf("  %-22s %5zu bytes, beside the sketch %5zu: %s\n", name, bytes, besideSketch,
+                bytes == besideSketch ? "the same" : "DIFFERENT");
+  }
+  const KeyCost leave = Press(large, "\r");
+  std::printf("  Enter, drawing the sketch of the changed point: %zu bytes\n\n", leave.bytes);
+  for (PtySession* session : {&small, &large}) {
+    session->Signal(SIGTERM);
+    session->WaitExit();
+  }
+  return same;
+}
+
 // Times keys whose answer is known, from sending the key to seeing that screen complete.
 bool ReportLatency() {
   PtySession session(QUORVEL_BINARY, {});
@@ -258,6 +294,7 @@ bool ReportPaste() {
 int main() {
   bool met = ReportStartup();
   met &= ReportBytes();
+  met &= ReportBytesBesideSketch();
   met &= ReportLatency();
   met &= ReportKittyEsc();
   met &= ReportPaste();
