@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <random>
@@ -136,6 +137,51 @@ TEST(SketchPropertyTest, MarkersCentreAndCurveLieWhereTheCoordinatesMapTo) {
   // Both kinds of view were tried often enough to count.
   EXPECT_GT(circles, 300);
   EXPECT_GT(arcs, 100);
+}
+
+}  // namespace
+}  // namespace quorvel
+
+namespace quorvel {
+namespace {
+
+// The longest entries there are, a point at the far end of the range, and points a hair apart:
+// whatever the solver makes of them, the sketch stays inside its panel and marks every point.
+TEST(SketchPropertyTest, TheFarthestAndNearestEntriesStayInsideThePanel) {
+  const std::array<std::string, 6> triangles[] = {
+      {"999999999999999999", "-999999999999999999", "-999999999999999999", "999999999999999999",
+       "999999999999999999", "999999999999999999"},
+      {"0", "0", ".00000000000000001", "0", "0", ".00000000000000001"},
+      {"1000000000000", "0", "1000000000000.001", "0", "1000000000000", "0.001"},
+      {"0", "0", "1", "1", "2", "2.0000000000000001"},
+      {"-5", "-5", "-5", "-5", "-5", "-5"},
+      {"-", ".", "-.", "0", ".", "-"},
+  };
+  for (const auto& entries : triangles) {
+    SketchInput input;
+    input.entries = entries;
+    Triangle points;
+    for (int n = 0; n < 3; ++n)
+      points[n] = {ParseNumber(entries[2 * n]), ParseNumber(entries[2 * n + 1])};
+    const CircleSolution solved = SolveCircle(points);
+    if (solved.outcome == CircleOutcome::kCircle)
+      input.solution = {SketchSolution::Kind::kCircle, solved.centerA, solved.centerB,
+                        solved.radius};
+    else
+      input.solution.kind = SketchSolution::Kind::kOneLine;
+    for (const Panel& panel : kPanels) {
+      SCOPED_TRACE(entries[0] + " " + entries[2] + " in " + std::to_string(panel.width));
+      const SketchPlan plan = PlanSketch(input, panel.width, panel.height);
+      const SketchGrid grid = DrawSketch(input, panel.width, panel.height, SketchGlyphs::kAscii);
+      for (const ShownPoint& p : plan.points) {
+        const SketchCell cell = plan.frame.CellOf(p.a, p.b);
+        ASSERT_TRUE(cell.row >= 0 && cell.row < plan.areaRows && cell.col >= 0 &&
+                    cell.col < plan.width);
+        EXPECT_GE(grid.At(cell.row, cell.col), U'1');
+        EXPECT_LE(grid.At(cell.row, cell.col), static_cast<char32_t>(U'0' + p.number));
+      }
+    }
+  }
 }
 
 }  // namespace

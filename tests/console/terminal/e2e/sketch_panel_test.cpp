@@ -240,6 +240,26 @@ TEST(SketchPanelTest, OnlyLeavingAFieldDrawsThePointTypedKeysSendWhatTheySendTod
   })) << session->Picture();
 }
 
+TEST(SketchPanelTest, WithoutUtf8ThePanelIsAscii) {
+  PtySession::Options options;
+  options.rows = 40;
+  options.cols = 130;
+  options.env = {"LANG=C"};
+  auto session = StartQuorvel(options);
+  ASSERT_TRUE(
+      session->WaitFor([&] { return session->Row(25).find("[F10]") != std::string::npos; }));
+  ASSERT_TRUE(TypeKeys(*session, kTriangle));
+  session->Send(keys::kF10);
+  ASSERT_TRUE(session->WaitFor([&] {
+    const std::string panel = Area(*session, 1, 40, 82, 130);
+    return panel.find('+') != std::string::npos && panel.find("^N >E") != std::string::npos;
+  })) << session->Picture();
+  const std::string panel = Area(*session, 1, 40, 82, 130);
+  EXPECT_NE(panel.find('.'), std::string::npos);
+  for (char c : panel)
+    ASSERT_LT(static_cast<unsigned char>(c), 0x80) << panel;
+}
+
 TEST(SketchPanelTest, ResizingTo80x25RemovesThePanelAndBackDrawsItAgain) {
   PtySession::Options options;
   options.rows = 40;
