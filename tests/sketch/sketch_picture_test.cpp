@@ -277,6 +277,22 @@ INSTANTIATE_TEST_SUITE_P(
            .2.....3           |
 ^Y >X   |----| 2              |
 printed on office             |
+)"},
+                      PictureCase{"TheStatusLineAfterAFault",
+                                  WithStatus(Triangle(), "printer office: not accepting jobs"),
+                                  SketchLabels::kNorthEast, 40, 12, SketchGlyphs::kUnicode, R"(
+               ⢀⡠⠤⠖⠒⠒⠒⠢⢤⣀               |
+             ⣠⠖⠉        ⠈⠑⢦⡀            |
+            ⡼⠁             ⠱⡄           |
+           3⠁               ⢹⡀          |
+           ⡇        +        ⡇          |
+           ⡇                ⢀⡇          |
+           2⡄               1           |
+            ⠹⣄            ⢀⡜⠁           |
+             ⠈⠓⢤⡀      ⢀⣠⠔⠋             |
+                ⠈⠉⠓⠒⠒⠒⠊⠉                |
+↑N →E   ├────┤ 2                        |
+printer office: not accepting jobs      |
 )"}),
     [](const auto& info) { return std::string(info.param.name); });
 
