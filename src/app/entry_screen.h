@@ -2,9 +2,9 @@
 
 #include <string_view>
 
-#include "app/app_state.h"
-#include "app/session.h"
 #include "console/screen.h"
+#include "model/app_state.h"
+#include "model/session.h"
 
 namespace quorvel {
 

@@ -19,7 +19,7 @@
 #include "console/screen.h"
 #include "console/system_clock.h"
 #include "console/terminal/terminal.h"
-#include "numeric/fault.h"
+#include "model/fault.h"
 #include "printer/last_fault_port.h"
 #include "printer/printer_choice.h"
 

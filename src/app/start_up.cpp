@@ -5,7 +5,7 @@
 #include "app/entry_screen.h"
 #include "app/main_loop.h"
 #include "console/console.h"
-#include "numeric/fault.h"
+#include "model/fault.h"
 
 namespace quorvel {
 

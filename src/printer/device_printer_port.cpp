@@ -15,7 +15,7 @@
 #include <system_error>
 #include <thread>
 
-#include "numeric/fault.h"
+#include "model/fault.h"
 #include "printer/timeout_text.h"
 
 namespace quorvel {

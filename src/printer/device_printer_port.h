@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "printer/printer_port.h"
+#include "model/printer_port.h"
 
 namespace quorvel {
 

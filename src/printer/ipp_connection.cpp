@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "numeric/fault.h"
+#include "model/fault.h"
 #include "printer/timeout_text.h"
 
 namespace quorvel {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "printer/printer_port.h"
+#include "model/printer_port.h"
 
 namespace quorvel {
 

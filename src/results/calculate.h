@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/app_state.h"
-#include "app/session.h"
+#include "model/app_state.h"
+#include "model/session.h"
 #include "solver/circle.h"
 
 namespace quorvel {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "numeric/fault.h"
+#include "model/fault.h"
 
 namespace quorvel {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "numeric/fault.h"
+#include "model/fault.h"
 
 namespace quorvel {
 namespace {

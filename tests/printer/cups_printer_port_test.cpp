@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "app/program.h"
-#include "numeric/fault.h"
+#include "model/fault.h"
 #include "printer/last_fault_port.h"
 #include "printer/private_cupsd.h"
 #include "printer/solved_report.h"

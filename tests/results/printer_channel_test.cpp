@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "numeric/fault.h"
+#include "model/fault.h"
 #include "support/recording_printer_port.h"
 
 namespace quorvel {

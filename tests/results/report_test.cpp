@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "console/clock.h"
+#include "model/clock.h"
 #include "results_fixture.h"
 
 namespace quorvel {

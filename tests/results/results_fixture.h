@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "app/app_state.h"
 #include "app/entry_screen.h"
-#include "app/session.h"
 #include "console/console.h"
+#include "model/app_state.h"
+#include "model/session.h"
 #include "results/printer_channel.h"
 #include "support/fixed_clock.h"
 #include "support/recording_display.h"

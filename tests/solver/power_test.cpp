@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "numeric/fault.h"
+#include "model/fault.h"
 
 namespace quorvel {
 namespace {

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "app/app_state.h"
-#include "console/clock.h"
-#include "console/console.h"
-#include "results/printer_channel.h"
+#include "model/app_state.h"
+#include "model/clock.h"
 
 namespace quorvel {
+
+struct Console;
+class PrinterChannel;
 
 // What the procedures of one run work on, passed to each of them explicitly.
 struct Session {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "numeric/clock_reading.h"
+#include "model/clock_reading.h"
 
 namespace quorvel {
 

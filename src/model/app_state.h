@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/one_based.h"
+#include "model/one_based.h"
 
 namespace quorvel {
 

@@ -1,4 +1,4 @@
-#include "numeric/printable_text.h"
+#include "model/printable_text.h"
 
 namespace quorvel {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "console/key_event.h"
-
 namespace quorvel {
+
+struct KeyEvent;
 
 // The source of keystrokes.
 class Keyboard {
