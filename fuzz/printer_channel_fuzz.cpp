@@ -16,7 +16,7 @@
 #include "fuzz_support.h"
 #include "model/printer_port.h"
 #include "numeric/number_text.h"
-#include "results/printer_channel.h"
+#include "screens/printer_channel.h"
 
 namespace quorvel::fuzz {
 namespace {

@@ -22,7 +22,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/entry_screen.h"
 #include "app/start_up.h"
 #include "console/console.h"
 #include "console/key_event.h"
@@ -31,7 +30,8 @@
 #include "model/fault.h"
 #include "model/session.h"
 #include "numeric/number_text.h"
-#include "results/printer_channel.h"
+#include "screens/entry_screen.h"
+#include "screens/printer_channel.h"
 #include "support/fixed_clock.h"
 #include "support/keys.h"
 #include "support/recording_display.h"

@@ -6,7 +6,7 @@
 #include "console/console.h"
 #include "model/app_state.h"
 #include "model/session.h"
-#include "results/printer_channel.h"
+#include "screens/printer_channel.h"
 
 namespace quorvel {
 

@@ -2,10 +2,11 @@
 
 #include <string>
 
-#include "app/entry_screen.h"
 #include "app/main_loop.h"
 #include "console/console.h"
 #include "model/fault.h"
+#include "screens/entry_screen.h"
+#include "screens/screen_rows.h"
 
 namespace quorvel {
 

@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "app/entry_screen.h"
 #include "console/console.h"
 #include "model/app_state.h"
 #include "model/session.h"
-#include "results/printer_channel.h"
-#include "results/report.h"
+#include "screens/entry_screen.h"
+#include "screens/printer_channel.h"
+#include "screens/report.h"
 #include "support/fixed_clock.h"
 #include "support/keys.h"
 #include "support/recording_display.h"

@@ -1,7 +1,7 @@
-#include "results/calculate.h"
+#include "screens/calculate.h"
 
 #include "numeric/number_text.h"
-#include "results/results_screen.h"
+#include "screens/results_screen.h"
 
 namespace quorvel {
 

@@ -1,4 +1,4 @@
-#include "results/report.h"
+#include "screens/report.h"
 
 #include <gtest/gtest.h>
 

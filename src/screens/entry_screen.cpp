@@ -1,11 +1,11 @@
-#include "app/entry_screen.h"
+#include "screens/entry_screen.h"
 
 #include <array>
 #include <string>
 #include <string_view>
 
 #include "console/console.h"
-#include "results/blank_row.h"
+#include "screens/screen_rows.h"
 
 namespace quorvel {
 namespace {

@@ -1,4 +1,4 @@
-#include "results/calculate.h"
+#include "screens/calculate.h"
 
 #include <gtest/gtest.h>
 

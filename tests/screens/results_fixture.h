@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "app/entry_screen.h"
 #include "console/console.h"
 #include "model/app_state.h"
 #include "model/session.h"
-#include "results/printer_channel.h"
+#include "screens/entry_screen.h"
+#include "screens/printer_channel.h"
 #include "support/fixed_clock.h"
 #include "support/recording_display.h"
 #include "support/recording_printer_port.h"

@@ -1,12 +1,12 @@
-#include "results/results_screen.h"
+#include "screens/results_screen.h"
 
 #include <string>
 
 #include "console/console.h"
 #include "console/key_event.h"
-#include "results/blank_row.h"
-#include "results/precision_dialog.h"
-#include "results/report.h"
+#include "screens/precision_dialog.h"
+#include "screens/report.h"
+#include "screens/screen_rows.h"
 #include "solver/result_text.h"
 
 namespace quorvel {

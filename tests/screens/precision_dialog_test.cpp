@@ -1,4 +1,4 @@
-#include "results/precision_dialog.h"
+#include "screens/precision_dialog.h"
 
 #include <gtest/gtest.h>
 

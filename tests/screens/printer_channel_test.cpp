@@ -1,4 +1,4 @@
-#include "results/printer_channel.h"
+#include "screens/printer_channel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "results/report.h"
+#include "screens/report.h"
 
 #include <string>
 
 #include "numeric/date_time_text.h"
 #include "numeric/number_text.h"
-#include "results/printer_channel.h"
+#include "screens/printer_channel.h"
 #include "solver/result_text.h"
 
 namespace quorvel {

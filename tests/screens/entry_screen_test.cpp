@@ -1,4 +1,4 @@
-#include "app/entry_screen.h"
+#include "screens/entry_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "app/program.h"
+#include "app/program_session.h"
 #include "console/key_event.h"
-#include "program_session.h"
 #include "support/entry_screen_picture.h"
 #include "support/keys.h"
 #include "support/screen_picture.h"

@@ -1,4 +1,4 @@
-#include "results/results_screen.h"
+#include "screens/results_screen.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "results/precision_dialog.h"
+#include "screens/precision_dialog.h"
 
 #include "console/console.h"
 #include "editor/edit_field.h"
 #include "numeric/number_text.h"
-#include "results/blank_row.h"
+#include "screens/screen_rows.h"
 
 namespace quorvel {
 
