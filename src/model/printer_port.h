@@ -1,8 +1,13 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 
 namespace quorvel {
+
+// How long the printer may keep a report waiting before it is a fault, unless a port is told
+// otherwise.
+inline constexpr std::chrono::seconds kPrinterTimeout{10};
 
 // The raw link to the printer. Every operation throws Fault when the printer does not answer as
 // it should; the printer channel decides when to open and what to send.

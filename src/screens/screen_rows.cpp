@@ -9,11 +9,8 @@ void CenterText(Screen& screen, std::string_view text, int row) {
 }
 
 void ClearResultRows(Screen& screen, std::int16_t topRow) {
-  const std::string blanks(79, ' ');
-  for (int k : {6, 8, 10, 12}) {
-    screen.MoveCursor(topRow + k, 1);
-    screen.WriteText(blanks);
-  }
+  for (int k : {6, 8, 10, 12})
+    BlankScreenRow(screen, topRow + k);
 }
 
 }  // namespace quorvel
