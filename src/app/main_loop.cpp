@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "app/entry_screen.h"
 #include "console/key_event.h"
 #include "editor/edit_field.h"
 #include "editor/pasted_numbers.h"
 #include "numeric/plain_number.h"
-#include "results/calculate.h"
-#include "results/sketch_panel.h"
+#include "screens/calculate.h"
+#include "screens/entry_screen.h"
+#include "screens/sketch_panel.h"
 
 namespace quorvel {
 namespace {

@@ -2,11 +2,12 @@
 
 #include <string>
 
-#include "app/entry_screen.h"
 #include "app/main_loop.h"
 #include "console/console.h"
-#include "numeric/fault.h"
-#include "results/sketch_panel.h"
+#include "model/fault.h"
+#include "screens/entry_screen.h"
+#include "screens/screen_rows.h"
+#include "screens/sketch_panel.h"
 
 namespace quorvel {
 
@@ -44,7 +45,7 @@ int Restart(Session& session) {
 // Tells the user the printer needs attention and waits for any key.
 void PrinterFault(Session& session) {
   Screen& screen = session.console.screen;
-  CenterText(screen, std::string(79, ' '), 25);
+  BlankScreenRow(screen, 25);
   CenterText(screen, "Printer needs attention, [ESC] to continue...", 25);
   // The reason stands beside the message, where the terminal has room for it.
   ShowSketch(session);

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include <utility>
+
+#include "model/printer_port.h"
+
+namespace quorvel {
+
+// The program's one channel to the printer: opens the port at the first byte (and again after a
+// failed open), keeps the print column, places items and ends lines with CR LF.
+class PrinterChannel {
+ public:
+  static constexpr int kWidth = 80;
+
+  // `name` is the printer as the user knows it, for the outcome of a report.
+  explicit PrinterChannel(PrinterPort& port, std::string name = {})
+      : port_(port), name_(std::move(name)) {}
+
+  void PrintText(std::string_view text);
+  // FormatNumber of the value followed by one blank, as one item.
+  void PrintNumber(double value);
+  // Moves to 1-based print position n by sending blanks.
+  void TabTo(int n);
+  void EndLine();
+  // Tells the printer that the report is whole, so that a queue can print it as one job.
+  void EndReport();
+
+  int column() const { return column_; }
+  // How the last report ended: "printed on NAME", the reason of the fault that stopped it, or
+  // empty before the first.
+  const std::string& outcome() const { return outcome_; }
+  bool open() const { return open_; }
+
+ private:
+  void SendByte(std::uint8_t byte);
+  // Runs one operation of the port, keeping the reason of a fault on its way out.
+  template <typename Operation>
+  void Noting(Operation operation);
+
+  PrinterPort& port_;
+  std::string name_;
+  std::string outcome_;
+  bool open_ = false;
+  int column_ = 0;
+};
+
+}  // namespace quorvel

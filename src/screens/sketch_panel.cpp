@@ -1,0 +1,59 @@
+#include "screens/sketch_panel.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "console/console.h"
+#include "model/app_state.h"
+#include "numeric/number_text.h"
+#include "screens/printer_channel.h"
+#include "sketch/draw_sketch.h"
+
+namespace quorvel {
+namespace {
+
+// The solver's answer stands for the entries only while they read as the points it was given.
+bool SolvedForTheseEntries(const AppState& state) {
+  const double read[6] = {state.a1, state.b1, state.a2, state.b2, state.a3, state.b3};
+  for (int field = 1; field <= 6; ++field) {
+    const double value = ParseNumber(state.entries[field]);
+    // Compared bit for bit in effect: a changed entry that reads as the same number changes
+    // nothing the solver saw.
+    if (!(value == read[field - 1]))
+      return false;
+  }
+  return true;
+}
+
+SketchInput InputOf(const Session& session) {
+  const AppState& state = session.state;
+  SketchInput input;
+  for (int field = 1; field <= 6; ++field)
+    input.entries[static_cast<std::size_t>(field - 1)] = state.entries[field];
+  input.labels = state.xyMode == 0 ? SketchLabels::kNorthEast : SketchLabels::kXY;
+  if (session.calculated && SolvedForTheseEntries(state)) {
+    if (state.noSolution == 0)
+      input.solution = {SketchSolution::Kind::kCircle, state.centerA, state.centerB, state.radius};
+    else
+      input.solution.kind = SketchSolution::Kind::kOneLine;
+  }
+  input.status = session.printer.outcome();
+  return input;
+}
+
+}  // namespace
+
+void ShowSketch(Session& session) {
+  session.console.display.PresentPanel([input = InputOf(session)](int width, int height,
+                                                                  bool unicode) {
+    const SketchGrid grid =
+        DrawSketch(input, width, height, unicode ? SketchGlyphs::kUnicode : SketchGlyphs::kAscii);
+    std::vector<std::u32string> rows;
+    for (int row = 0; row < grid.height(); ++row)
+      rows.push_back(grid.Row(row));
+    return rows;
+  });
+}
+
+}  // namespace quorvel
