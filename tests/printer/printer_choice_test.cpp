@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "printer/cups_printer_port.h"
 #include "printer/device_printer_port.h"
@@ -75,6 +76,20 @@ TEST(PrinterChoiceTest, APathGoesToTheDevicePortAndEverythingElseToThePrintingSy
   EXPECT_TRUE(IsCharacterDevice("/dev/null"));
   EXPECT_FALSE(IsCharacterDevice("/"));
   EXPECT_FALSE(IsCharacterDevice("/dev/quorvel-no-such-device"));
+}
+
+// Where a report went is told by the name the user gave, never with a password in it.
+TEST(PrinterChoiceTest, ThePrintersNameShowsNoUserOrPassword) {
+  const std::pair<PrinterChoice, std::string> cases[] = {
+      {{Kind::kPath, "/dev/lp0"}, "/dev/lp0"},
+      {{Kind::kDestination, "office/duplex"}, "office/duplex"},
+      {{Kind::kDefault, ""}, "the default destination"},
+      {{Kind::kAddress, "ipp://printer.local/ipp/print"}, "ipp://printer.local/ipp/print"},
+      {{Kind::kAddress, "ipps://ann:secret@printer.local:631/ipp"}, "ipps://printer.local:631/ipp"},
+      {{Kind::kAddress, "ipp://printer.local/queues/a@b"}, "ipp://printer.local/queues/a@b"},
+  };
+  for (const auto& [choice, name] : cases)
+    EXPECT_EQ(PrinterName(choice), name) << choice.value;
 }
 
 }  // namespace
