@@ -11,21 +11,19 @@ namespace quorvel {
 // header gives the types only: the library itself is loaded when a report first goes to the
 // printing system, so a run that never prints there never pays for it and its dozens of
 // dependencies.
-#define QUORVEL_CUPS_FUNCTIONS(X)                                                                 \
-  X(cupsDoAuthentication)                                                                         \
-  X(cupsEncodeOptions2) X(cupsEncryption) X(cupsFreeDests) X(cupsGetNamedDest) X(cupsLastError)   \
-      X(cupsServer) X(cupsSetPasswordCB2) X(cupsSetUser) X(cupsUser) X(httpAddrFreeList)          \
-          X(httpAddrGetList) X(httpAssembleURI) X(httpClearFields) X(httpClose) X(httpConnect2)   \
-              X(httpFlushWrite) X(httpGetAuthString) X(httpGetField) X(httpGetState) X(httpPost)  \
-                  X(httpRead2) X(httpReconnect2) X(httpSeparateURI) X(httpSetField)               \
-                      X(httpSetLength) X(httpSetTimeout) X(httpStatus) X(httpUpdate) X(httpWait)  \
-                          X(httpWrite2) X(ippAddBoolean) X(ippAddInteger) X(ippAddString)         \
-                              X(ippAddStrings) X(ippDelete) X(ippErrorString) X(ippFindAttribute) \
-                                  X(ippGetBoolean) X(ippGetInteger) X(ippGetStatusCode)           \
-                                      X(ippGetString) X(ippNew) X(ippNewRequest) X(ippPort)       \
-                                          X(ippReadIO) X(ippSetState) X(ippWriteIO)               \
-                                              X(cupsGetDests2) X(cupsGetDest) X(ippWrite)         \
-                                                  X(ippRead) X(ippLength) X(httpFlush)
+// clang-format off
+#define QUORVEL_CUPS_FUNCTIONS(X)                                                              \
+  X(cupsDoAuthentication) X(cupsEncodeOptions2) X(cupsEncryption) X(cupsFreeDests)             \
+  X(cupsGetNamedDest) X(cupsLastError) X(cupsServer) X(cupsSetPasswordCB2) X(cupsSetUser)      \
+  X(cupsUser) X(httpAddrFreeList) X(httpAddrGetList) X(httpAssembleURI) X(httpClearFields)     \
+  X(httpClose) X(httpConnect2) X(httpFlushWrite) X(httpGetAuthString) X(httpGetState)          \
+  X(httpPost) X(httpRead2) X(httpReconnect2) X(httpSeparateURI) X(httpSetField)                \
+  X(httpSetLength) X(httpSetTimeout) X(httpStatus) X(httpUpdate) X(httpWait) X(httpWrite2)     \
+  X(ippAddBoolean) X(ippAddInteger) X(ippAddString) X(ippAddStrings) X(ippDelete)              \
+  X(ippErrorString) X(ippFindAttribute) X(ippGetBoolean) X(ippGetInteger) X(ippGetStatusCode)  \
+  X(ippGetString) X(ippNew) X(ippNewRequest) X(ippPort) X(ippReadIO) X(ippSetState)            \
+  X(ippWriteIO)
+// clang-format on
 
 // The soname of the library the build found.
 #ifndef QUORVEL_CUPS_LIBRARY

@@ -211,7 +211,8 @@ TEST_F(CupsPrinterPortTest, EveryRefusalIsAFaultWithAShortReasonAndPrintsNothing
   };
   const Case cases[] = {
       {{Kind::kDestination, "nosuch"}, "printer nosuch: no such destination"},
-      {{Kind::kDestination, "rejecting/nosuch"}, "printer rejecting/nosuch: no such destination"},
+      // An instance no lpoptions file names is the queue itself, as for lp.
+      {{Kind::kDestination, "rejecting/nosuch"}, "printer rejecting/nosuch: not accepting jobs"},
       {{Kind::kDestination, "rejecting"}, "printer rejecting: not accepting jobs"},
       {{Kind::kDestination, "paused"}, "printer paused: stopped"},
       {{Kind::kDestination, "locked"}, "printer locked: authentication required"},
@@ -261,9 +262,19 @@ TEST_F(CupsPrinterPortTest, AJobWhoseReportIsRefusedIsCancelled) {
       "ipp://127.0.0.1:" + std::to_string(strict.port()) + "/printers/strict";
   const std::string fault = PrintTo({Kind::kAddress, address});
   EXPECT_TRUE(fault.starts_with("printer " + address + ": ")) << fault;
-  EXPECT_NE(strict.AccessLog().find("Create-Job successful-ok"), std::string::npos);
-  EXPECT_NE(strict.AccessLog().find("Cancel-Job successful-ok"), std::string::npos)
-      << strict.AccessLog();
+  EXPECT_EQ(fault.find("may remain"), std::string::npos) << fault;
+  // The scheduler logs a request once it has answered it: the line is waited for.
+  const auto logged = [&strict](const std::string& line) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (strict.AccessLog().find(line) == std::string::npos) {
+      if (std::chrono::steady_clock::now() > until)
+        return false;
+      std::this_thread::sleep_for(milliseconds(10));
+    }
+    return true;
+  };
+  EXPECT_TRUE(logged("Create-Job successful-ok"));
+  EXPECT_TRUE(logged("Cancel-Job successful-ok")) << strict.AccessLog();
   EXPECT_EQ(strict.Printed("strict"), "");
 }
 
