@@ -9,6 +9,10 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,6 +21,7 @@
 
 #include "app/program.h"
 #include "numeric/fault.h"
+#include "printer/ipp_peer.h"
 #include "printer/last_fault_port.h"
 #include "printer/private_cupsd.h"
 #include "printer/solved_report.h"
@@ -121,7 +126,10 @@ class CupsPrinterPortTest : public ::testing::Test {
     QUORVEL_REQUIRE_SCHEDULER(*cupsd_);
     UseServer(cupsd_->server());
   }
-  void TearDown() override { ::unsetenv("LPDEST"); }
+  void TearDown() override {
+    ::unsetenv("LPDEST");
+    ::unsetenv("PRINTER");
+  }
 
   // Points libcups at another server address.
   static void UseServer(const std::string& server) {
@@ -196,6 +204,22 @@ TEST_F(CupsPrinterPortTest, TheDefaultDestinationIsTheOneLpWouldChoose) {
   ASSERT_TRUE(cupsd_->WaitForJobs("second", 1));
   EXPECT_EQ(cupsd_->Printed("first"), report);
   EXPECT_EQ(cupsd_->Printed("second"), report);
+}
+
+TEST_F(CupsPrinterPortTest, PrinterWithAnInstanceOnlyLpoptionsIsTheDefaultAsForLp) {
+  AddQueue("q2");
+  const std::filesystem::path lpoptions = cupsd_->folder() / "home" / ".cups" / "lpoptions";
+  std::filesystem::create_directories(lpoptions.parent_path());
+  const std::string before = [&] {
+    std::ifstream in(lpoptions);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }();
+  std::ofstream(lpoptions) << "Dest q2/fast job-priority=90\n";
+  ::setenv("PRINTER", "q2", 1);
+  EXPECT_EQ(PrintTo({}), "");
+  EXPECT_TRUE(cupsd_->WaitForJobs("q2", 1));
+  EXPECT_EQ(cupsd_->Printed("q2"), report_.Bytes());
+  std::ofstream(lpoptions) << before;
 }
 
 TEST_F(CupsPrinterPortTest, EveryRefusalIsAFaultWithAShortReasonAndPrintsNothing) {
@@ -336,6 +360,122 @@ TEST_F(CupsPrinterPortTest, WithoutThePrintingSystemsLibraryEveryReportIsAFaultT
     }
   }
   EXPECT_EQ(cupsd_->Printed("unloaded"), "");
+}
+
+// A printer or a print server that never stops sending, or sends too slowly to ever finish: each
+// is a fault by the deadline at the latest, and the user's signals are looked at all the while.
+TEST_F(CupsPrinterPortTest, APeerThatNeverStopsSendingIsAFaultByTheDeadline) {
+  using Behaviour = IppPeer::Behaviour;
+  struct Case {
+    const char* what;
+    Behaviour behaviour;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"endless chunked body", Behaviour::kEndlessChunks, "answer too large"},
+      {"endless attributes", Behaviour::kEndlessAttributes, "answer too large"},
+      {"endless 100 Continue", Behaviour::kEndlessContinue, "answer too large"},
+      {"error page without end", Behaviour::kEndlessErrorPage, "Internal Server Error"},
+      {"one byte every 50 ms", Behaviour::kDrip, "no answer in 1 s"},
+      {"report answered by drips", Behaviour::kDripAtDocument, "no answer in 1 s"},
+  };
+  const milliseconds timeout(1000);
+  for (const Case& c : cases) {
+    const IppPeer peer({c.behaviour});
+    ASSERT_NE(peer.port(), 0);
+    // The printer by its address, and the peer as the scheduler CUPS_SERVER names.
+    const PrinterChoice choices[] = {{Kind::kAddress, peer.Address()},
+                                     {Kind::kDestination, "office"}};
+    for (const PrinterChoice& choice : choices) {
+      if (c.behaviour == Behaviour::kDripAtDocument && choice.kind != Kind::kAddress)
+        continue;
+      SCOPED_TRACE(std::string(c.what) + " from " + choice.value);
+      UseServer(peer.server());
+      std::vector<std::chrono::steady_clock::time_point> looks;
+      const auto started = std::chrono::steady_clock::now();
+      const std::string fault =
+          PrintTo(choice, timeout, [&looks] { looks.push_back(std::chrono::steady_clock::now()); });
+      const auto ended = std::chrono::steady_clock::now();
+      EXPECT_EQ(fault, "printer " + choice.value + ": " + c.reason);
+      EXPECT_LE(ended - started, timeout + milliseconds(250));
+      looks.push_back(ended);
+      for (std::size_t i = 1; i < looks.size(); ++i)
+        ASSERT_LT(looks[i] - looks[i - 1], milliseconds(100)) << "look " << i;
+      std::cout << c.what << " from " << choice.value << ": fault after "
+                << std::chrono::duration_cast<milliseconds>(ended - started).count() << " ms\n";
+    }
+  }
+}
+
+TEST_F(CupsPrinterPortTest, APrintersOwnWordsAreShownAsTextAndCut) {
+  struct Case {
+    std::string message;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"\x1b]0;owned\x07\x1b[2J\r\nquorvel: printer office: done",
+       "\\x1B]0;owned\\x07\\x1B[2J\\x0D\\x0Aquorvel: printer office: done"},
+      {std::string(32768, 'A'), std::string(199, 'A') + "\u2026"},
+  };
+  for (const Case& c : cases) {
+    const IppPeer peer({IppPeer::Behaviour::kRefusal, c.message});
+    ASSERT_NE(peer.port(), 0);
+    EXPECT_EQ(PrintTo({Kind::kAddress, peer.Address()}),
+              "printer " + peer.Address() + ": " + c.shown);
+  }
+}
+
+TEST_F(CupsPrinterPortTest, AnAddresssPasswordIsGivenOnlyWhenThePrinterAsksAndNeverShown) {
+  const IppPeer peer({IppPeer::Behaviour::kPrinter, "", "alice", "s3cret"});
+  ASSERT_NE(peer.port(), 0);
+  EXPECT_EQ(PrintTo({Kind::kAddress, peer.Address("alice:s3cret@")}), "");
+  const std::vector<IppPeer::Request> requests = peer.Requests();
+  ASSERT_GE(requests.size(), 4u);
+  EXPECT_EQ(requests.front().head.find("Authorization"), std::string::npos)
+      << "told before it was asked";
+  EXPECT_NE(requests.back().head.find("Authorization: Basic YWxpY2U6czNjcmV0"), std::string::npos);
+  EXPECT_EQ(requests.back().operation, 0x0006);
+  for (const IppPeer::Request& request : requests) {
+    EXPECT_EQ(request.body.find("s3cret"), std::string::npos) << "the password in the request";
+    EXPECT_NE(request.body.find(peer.Address()), std::string::npos) << "printer-uri";
+  }
+  EXPECT_NE(requests.back().body.find("alice"), std::string::npos) << "requesting-user-name";
+
+  // A wrong password, and none: the printer refuses, and the password is not shown.
+  const std::string shown = "ipp://alice:***@" + peer.server() + "/ipp/print";
+  EXPECT_EQ(PrintTo({Kind::kAddress, peer.Address("alice:wrong@")}),
+            "printer " + shown + ": authentication required");
+  EXPECT_EQ(PrintTo({Kind::kAddress, peer.Address()}),
+            "printer " + peer.Address() + ": authentication required");
+  EXPECT_EQ(peer.Requests().back().head.find("Authorization"), std::string::npos);
+}
+
+TEST_F(CupsPrinterPortTest, AJobWhoseReportFailsIsCancelledOnANewConnectionOrSaidToRemain) {
+  {
+    const IppPeer peer({IppPeer::Behaviour::kBreakAtDocument});
+    ASSERT_NE(peer.port(), 0);
+    EXPECT_EQ(PrintTo({Kind::kAddress, peer.Address()}),
+              "printer " + peer.Address() + ": connection broken");
+    const std::vector<IppPeer::Request> requests = peer.Requests();
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(requests.back().operation, 0x0008);  // Cancel-Job
+    EXPECT_NE(requests.back().body.find(std::string("job-id\0\4\0\0\0\x0c", 11)),
+              std::string::npos);
+    EXPECT_GT(requests.back().connection, requests[requests.size() - 2].connection);
+  }
+  const IppPeer gone({IppPeer::Behaviour::kGoneAtDocument});
+  ASSERT_NE(gone.port(), 0);
+  EXPECT_EQ(PrintTo({Kind::kAddress, gone.Address()}),
+            "printer " + gone.Address() + ": connection broken; job 12 may remain in the queue");
+}
+
+TEST_F(CupsPrinterPortTest, AnAddressLongerThanThePrintingSystemTakesIsAFaultNeverCut) {
+  const IppPeer peer({IppPeer::Behaviour::kPrinter});
+  ASSERT_NE(peer.port(), 0);
+  const std::string address = peer.Address() + "/" + std::string(20000, 'a');
+  EXPECT_EQ(PrintTo({Kind::kAddress, address}),
+            "printer " + address.substr(0, 199) + "\u2026: address too long");
+  EXPECT_TRUE(peer.Requests().empty());
 }
 
 TEST_F(CupsPrinterPortTest, ASchedulerThatComesBackIsFoundAgainAndTheNextReportPrintsWhole) {
