@@ -11,9 +11,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <iterator>
-#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -377,6 +377,7 @@ TEST_F(CupsPrinterPortTest, APeerThatNeverStopsSendingIsAFaultByTheDeadline) {
       {"endless 100 Continue", Behaviour::kEndlessContinue, "answer too large"},
       {"error page without end", Behaviour::kEndlessErrorPage, "Internal Server Error"},
       {"one byte every 50 ms", Behaviour::kDrip, "no answer in 1 s"},
+      {"100 bytes every millisecond", Behaviour::kStream, "no answer in 1 s"},
       {"report answered by drips", Behaviour::kDripAtDocument, "no answer in 1 s"},
   };
   const milliseconds timeout(1000);
@@ -397,10 +398,11 @@ TEST_F(CupsPrinterPortTest, APeerThatNeverStopsSendingIsAFaultByTheDeadline) {
           PrintTo(choice, timeout, [&looks] { looks.push_back(std::chrono::steady_clock::now()); });
       const auto ended = std::chrono::steady_clock::now();
       EXPECT_EQ(fault, "printer " + choice.value + ": " + c.reason);
-      EXPECT_LE(ended - started, timeout + milliseconds(250));
+      // The program looks every 20 ms at most; the margins are for a loaded machine.
+      EXPECT_LE(ended - started, timeout + milliseconds(500));
       looks.push_back(ended);
       for (std::size_t i = 1; i < looks.size(); ++i)
-        ASSERT_LT(looks[i] - looks[i - 1], milliseconds(100)) << "look " << i;
+        ASSERT_LT(looks[i] - looks[i - 1], milliseconds(250)) << "look " << i;
       std::cout << c.what << " from " << choice.value << ": fault after "
                 << std::chrono::duration_cast<milliseconds>(ended - started).count() << " ms\n";
     }

@@ -123,8 +123,9 @@ bool IppPeer::ReadRequest(int fd, Request& request) {
     if (headEnd == std::string::npos && (headEnd = bytes.find("\r\n\r\n")) != std::string::npos) {
       request.head = bytes.substr(0, headEnd + 2);
       const std::size_t field = request.head.find("Content-Length:");
-      wanted = headEnd + 4 +
-               (field == std::string::npos ? 0 : std::strtoul(&request.head[field + 15], nullptr, 10));
+      wanted =
+          headEnd + 4 +
+          (field == std::string::npos ? 0 : std::strtoul(&request.head[field + 15], nullptr, 10));
     }
     if (bytes.size() >= wanted) {
       request.body = bytes.substr(headEnd + 4, wanted - headEnd - 4);
@@ -230,10 +231,19 @@ void IppPeer::Serve(int fd, int connection) {
       case Behaviour::kDrip:
         drip("HTTP/1.1 200 OK\r\nX-Slow: ");
         return;
+      case Behaviour::kStream: {
+        if (!send("HTTP/1.1 200 OK\r\nContent-Type: application/ipp\r\n"
+                  "Transfer-Encoding: chunked\r\n\r\n"))
+          return;
+        const std::string chunk = "64\r\n" + std::string(100, 'x') + "\r\n";
+        while (send(chunk))
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return;
+      }
       case Behaviour::kRefusal: {
-        const std::string answer =
-            AnswerHead(0x0400, requestId) +
-            Attribute('\x41', "status-message", options_.statusMessage) + "\x03";
+        const std::string answer = AnswerHead(0x0400, requestId) +
+                                   Attribute('\x41', "status-message", options_.statusMessage) +
+                                   "\x03";
         if (!send(HttpAnswer(answer)))
           return;
         continue;

@@ -25,6 +25,7 @@ class IppPeer {
     kEndlessContinue,    // "100 Continue" for ever
     kEndlessErrorPage,   // a 500 whose page never ends
     kDrip,               // an answer's first line, then one byte every 50 ms, for ever
+    kStream,             // a chunked answer of 100 bytes every millisecond, for ever
     kRefusal,            // an IPP refusal carrying `statusMessage`
     kBreakAtDocument,    // a printer that hangs up on the report; later connections are served
     kGoneAtDocument,     // the same, and no connection is taken after that

@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "printer/ipp_peer.h"
 #include "printer/private_cupsd.h"
 #include "quorvel_run.h"
 
@@ -323,6 +324,91 @@ TEST(PrintingTest, SigtermWhileTheSchedulerNeverAnswersEndsTheProgramWithoutWait
   EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM) << *status;
   EXPECT_TRUE(HandedBack(*session));
   ::close(listener);
+}
+
+// Starts printing to the peer by its address; null when a screen on the way never appeared.
+std::unique_ptr<PtySession> StartPrintingToPeer(const IppPeer& peer, bool jobControl = false,
+                                                const std::string& userInfo = "") {
+  PtySession::Options options;
+  options.args = {"-P", peer.Address(userInfo)};
+  options.jobControl = jobControl;
+  return StartPrinting(options);
+}
+
+// Milliseconds since `since`.
+long long MsSince(std::chrono::steady_clock::time_point since) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                               since)
+      .count();
+}
+
+TEST(PrintingTest, CtrlZAndSigtermWhileAPrinterStreamsAreActedOnAtOnce) {
+  for (const IppPeer::Behaviour behaviour :
+       {IppPeer::Behaviour::kStream, IppPeer::Behaviour::kDrip}) {
+    SCOPED_TRACE(behaviour == IppPeer::Behaviour::kStream ? "stream" : "drip");
+    const IppPeer peer({behaviour});
+    ASSERT_NE(peer.port(), 0);
+    auto session = StartPrintingToPeer(peer, true);
+    ASSERT_TRUE(session);
+    ASSERT_TRUE(BottomRowHolds(*session, "Printing..."));
+    ASSERT_TRUE(session->WaitFor([&] { return !peer.Requests().empty(); }));
+    const std::string printing = session->Picture();
+
+    auto sent = std::chrono::steady_clock::now();
+    session->Send("\x1a");  // Ctrl+Z
+    ASSERT_TRUE(session->WaitFor([&] {
+      return session->ProgramStopped() && !session->AltScreen() && session->CursorVisible();
+    }));
+    std::cout << "stopped " << MsSince(sent) << " ms after Ctrl+Z\n";
+    EXPECT_TRUE(HandedBack(*session));
+    session->Signal(SIGCONT);
+    ASSERT_TRUE(Shows(*session, printing));
+
+    sent = std::chrono::steady_clock::now();
+    session->Signal(SIGTERM);
+    const auto status = session->WaitExit(std::chrono::seconds(2));
+    ASSERT_TRUE(status.has_value()) << "still reading the printer's answer";
+    std::cout << "ended " << MsSince(sent) << " ms after SIGTERM\n";
+    EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM) << *status;
+    EXPECT_TRUE(HandedBack(*session));
+  }
+}
+
+TEST(PrintingTest, APrinterThatNeverFinishesItsAnswerIsAFaultWithinTenSeconds) {
+  const IppPeer peer({IppPeer::Behaviour::kDrip});
+  ASSERT_NE(peer.port(), 0);
+  auto session = StartPrintingToPeer(peer);
+  ASSERT_TRUE(session);
+  const auto started = std::chrono::steady_clock::now();
+  ASSERT_TRUE(session->WaitFor(
+      [&] { return session->Row(25).find("Printer needs attention") != std::string::npos; },
+      std::chrono::seconds(15)))
+      << session->Picture();
+  const long long took = MsSince(started);
+  std::cout << "fault shown " << took << " ms after the printer prompt was answered\n";
+  // The deadline is 10 s; the margin is for drawing the message on a loaded machine.
+  EXPECT_LE(took, 11'000);
+  session->Send(" ");
+  ASSERT_TRUE(BottomRowHolds(*session, "[F10] Calculate"));
+  session->Send(keys::kEsc);
+  EXPECT_TRUE(ExitsWith(*session, 0));
+  EXPECT_EQ(session->ErrorOutput(), "quorvel: printer " + peer.Address() + ": no answer in 10 s\n");
+}
+
+TEST(PrintingTest, WhatAPrinterSaysReachesStandardErrorAsTextWithoutTheAddresssPassword) {
+  const IppPeer peer(
+      {IppPeer::Behaviour::kRefusal, "\x1b]0;owned\x07\x1b[2J\r\nquorvel: printer office: done"});
+  ASSERT_NE(peer.port(), 0);
+  auto session = StartPrintingToPeer(peer, false, "alice:s3cret@");
+  ASSERT_TRUE(session);
+  ASSERT_TRUE(BottomRowHolds(*session, "Printer needs attention"));
+  session->Send(" ");
+  ASSERT_TRUE(BottomRowHolds(*session, "[F10] Calculate"));
+  session->Send(keys::kEsc);
+  EXPECT_TRUE(ExitsWith(*session, 0));
+  EXPECT_EQ(session->ErrorOutput(),
+            "quorvel: printer ipp://alice:***@" + peer.server() +
+                "/ipp/print: \\x1B]0;owned\\x07\\x1B[2J\\x0D\\x0Aquorvel: printer office: done\n");
 }
 
 // Whether the running program has mapped a file whose name holds `part`.
