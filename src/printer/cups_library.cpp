@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include <type_traits>
+
 namespace quorvel {
 
 std::shared_ptr<const CupsLibrary> LoadCupsLibrary(const std::string& soname, std::string& whyNot) {
@@ -24,8 +26,16 @@ std::shared_ptr<const CupsLibrary> LoadCupsLibrary(const std::string& soname, st
   complete = complete && cups->name != nullptr;
   QUORVEL_CUPS_FUNCTIONS(QUORVEL_CUPS_LOOKUP)
 #undef QUORVEL_CUPS_LOOKUP
+  const auto lookUp = [handle, &complete](auto& function, const char* name) {
+    function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(::dlsym(handle, name));
+    complete = complete && function != nullptr;
+  };
+  lookUp(cups->cupsLastError, "cupsLastError");
+  lookUp(cups->httpUpdate, "httpUpdate");
+  lookUp(cups->ippGetStatusCode, "ippGetStatusCode");
+  // Optional: without it, httpUpdate reads the fields, bounded by the deadline only.
   cups->httpUpdateOneLine =
-      reinterpret_cast<int (*)(http_t*, http_status_t*)>(::dlsym(handle, "_httpUpdate"));
+      reinterpret_cast<int (*)(http_t*, int*)>(::dlsym(handle, "_httpUpdate"));
   if (!complete) {
     whyNot = "the printing system's library " + soname + " is too old";
     return nullptr;

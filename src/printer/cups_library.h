@@ -14,13 +14,13 @@ namespace quorvel {
 // clang-format off
 #define QUORVEL_CUPS_FUNCTIONS(X)                                                              \
   X(cupsDoAuthentication) X(cupsEncodeOptions2) X(cupsEncryption) X(cupsFreeDests)             \
-  X(cupsGetNamedDest) X(cupsLastError) X(cupsServer) X(cupsSetPasswordCB2) X(cupsSetUser)      \
+  X(cupsGetNamedDest) X(cupsServer) X(cupsSetPasswordCB2) X(cupsSetUser)      \
   X(cupsUser) X(httpAddrFreeList) X(httpAddrGetList) X(httpAssembleURI) X(httpClearFields)     \
   X(httpClose) X(httpConnect2) X(httpFlushWrite) X(httpGetAuthString) X(httpGetState)          \
   X(httpPost) X(httpRead2) X(httpReconnect2) X(httpSeparateURI) X(httpSetField)                \
-  X(httpSetLength) X(httpSetTimeout) X(httpStatus) X(httpUpdate) X(httpWait) X(httpWrite2)     \
+  X(httpSetLength) X(httpSetTimeout) X(httpStatus) X(httpWait) X(httpWrite2)     \
   X(ippAddBoolean) X(ippAddInteger) X(ippAddString) X(ippAddStrings) X(ippDelete)              \
-  X(ippErrorString) X(ippFindAttribute) X(ippGetBoolean) X(ippGetInteger) X(ippGetStatusCode)  \
+  X(ippErrorString) X(ippFindAttribute) X(ippGetBoolean) X(ippGetInteger)  \
   X(ippGetString) X(ippNew) X(ippNewRequest) X(ippPort) X(ippReadIO) X(ippSetState)            \
   X(ippWriteIO)
 // clang-format on
@@ -35,9 +35,14 @@ struct CupsLibrary {
 #define QUORVEL_CUPS_POINTER(name) decltype(&::name) name = nullptr;
   QUORVEL_CUPS_FUNCTIONS(QUORVEL_CUPS_POINTER)
 #undef QUORVEL_CUPS_POINTER
+  // A status comes from the other end and may be any number, not only one its type names, so
+  // these are taken as int.
+  int (*cupsLastError)() = nullptr;
+  int (*httpUpdate)(http_t*) = nullptr;
+  int (*ippGetStatusCode)(ipp_t*) = nullptr;
   // Reads one header line of an answer, where httpUpdate would read them all in one go; null
   // when the library does not have it.
-  int (*httpUpdateOneLine)(http_t*, http_status_t*) = nullptr;
+  int (*httpUpdateOneLine)(http_t*, int*) = nullptr;
 };
 
 // Loads the library by its soname and looks up every function once; null when it cannot, with

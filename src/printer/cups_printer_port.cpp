@@ -166,7 +166,7 @@ Target Submission::FromScheduler(const PrinterChoice& choice) {
                                    instance.empty() ? nullptr : instance.c_str());
   connection_.AfterWait();
   if (chosen_ == nullptr) {
-    const ipp_status_t status = cups_.cupsLastError();
+    const int status = cups_.cupsLastError();
     if (status >= IPP_STATUS_REDIRECTION_OTHER_SITE && status != IPP_STATUS_ERROR_NOT_FOUND &&
         status != IPP_STATUS_ERROR_INTERNAL)
       connection_.Fail("connection broken");

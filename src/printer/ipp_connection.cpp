@@ -156,7 +156,7 @@ void IppConnection::Post(const std::string& resource, const std::string& body) {
 }
 
 // Reads the answer's status line and fields one line at a time, past any interim answers.
-http_status_t IppConnection::ReadStatus() {
+int IppConnection::ReadStatus() {
   http_t* http = http_.get();
   const int sliceMs = static_cast<int>(kWaitSlice.count());
   for (int lines = 0;; ++lines) {
@@ -167,7 +167,7 @@ http_status_t IppConnection::ReadStatus() {
       --lines;
       continue;
     }
-    http_status_t status = HTTP_STATUS_CONTINUE;
+    int status = HTTP_STATUS_CONTINUE;
     if (cups_.httpUpdateOneLine != nullptr) {
       if (cups_.httpUpdateOneLine(http, &status) != 0) {
         AfterWait();
@@ -212,7 +212,7 @@ IppMessage IppConnection::Exchange(ipp_t* request, const std::string& resource,
   const std::string body = EncodedRequest(cups_, Own(request).get()) + document;
   for (bool asked = false;; asked = true) {
     Post(resource, body);
-    const http_status_t status = ReadStatus();
+    const int status = ReadStatus();
     if (status == HTTP_STATUS_UNAUTHORIZED && !asked &&
         cups_.cupsDoAuthentication(http_.get(), "POST", resource.c_str()) == 0) {
       // What the refusal still has to say is not read: the request goes again afresh.
@@ -229,7 +229,8 @@ IppMessage IppConnection::Exchange(ipp_t* request, const std::string& resource,
     if (status == HTTP_STATUS_NOT_FOUND)
       Fail(notFound_);
     if (status != HTTP_STATUS_OK)
-      Fail(PrintableText(cups_.httpStatus(status)));
+      Fail(status >= 100 && status <= 599 ? cups_.httpStatus(static_cast<http_status_t>(status))
+                                          : "HTTP status " + std::to_string(status));
     std::optional<IppMessage> answer = ParsedAnswer(cups_, ReadBody());
     if (!answer)
       Fail("answer not understood");

@@ -74,7 +74,7 @@ class IppConnection {
   [[noreturn]] void FailBroken();
   [[noreturn]] void FailTimeout() const;
   void Post(const std::string& resource, const std::string& body);
-  http_status_t ReadStatus();
+  int ReadStatus();
   std::string ReadBody();
 
   struct HttpClose {

@@ -51,7 +51,7 @@ std::optional<IppMessage> ParsedAnswer(const CupsLibrary& cups, std::string_view
 }
 
 std::string RefusalReason(const CupsLibrary& cups, ipp_t* answer, std::string_view notFound) {
-  const ipp_status_t status = cups.ippGetStatusCode(answer);
+  const int status = cups.ippGetStatusCode(answer);
   switch (status) {
     case IPP_STATUS_ERROR_NOT_AUTHORIZED:
     case IPP_STATUS_ERROR_CUPS_AUTHENTICATION_CANCELED:
@@ -69,7 +69,12 @@ std::string RefusalReason(const CupsLibrary& cups, ipp_t* answer, std::string_vi
   }
   ipp_attribute_t* message = cups.ippFindAttribute(answer, "status-message", IPP_TAG_ZERO);
   const char* text = message != nullptr ? cups.ippGetString(message, 0, nullptr) : nullptr;
-  return PrintableText(text != nullptr ? text : cups.ippErrorString(status));
+  if (text != nullptr)
+    return PrintableText(text);
+  // libcups names the statuses its type knows, and numbers the rest.
+  if (status >= 0 && status <= IPP_STATUS_ERROR_CUPS_UPGRADE_REQUIRED)
+    return cups.ippErrorString(static_cast<ipp_status_t>(status));
+  return "IPP status " + std::to_string(status);
 }
 
 }  // namespace quorvel

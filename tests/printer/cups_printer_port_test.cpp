@@ -382,7 +382,7 @@ TEST_F(CupsPrinterPortTest, APeerThatNeverStopsSendingIsAFaultByTheDeadline) {
   };
   const milliseconds timeout(1000);
   for (const Case& c : cases) {
-    const IppPeer peer({c.behaviour});
+    const IppPeer peer(c.behaviour);
     ASSERT_NE(peer.port(), 0);
     // The printer by its address, and the peer as the scheduler CUPS_SERVER names.
     const PrinterChoice choices[] = {{Kind::kAddress, peer.Address()},
@@ -420,7 +420,7 @@ TEST_F(CupsPrinterPortTest, APrintersOwnWordsAreShownAsTextAndCut) {
       {std::string(32768, 'A'), std::string(199, 'A') + "\u2026"},
   };
   for (const Case& c : cases) {
-    const IppPeer peer({IppPeer::Behaviour::kRefusal, c.message});
+    const IppPeer peer(IppPeer::Behaviour::kRefusal, c.message);
     ASSERT_NE(peer.port(), 0);
     EXPECT_EQ(PrintTo({Kind::kAddress, peer.Address()}),
               "printer " + peer.Address() + ": " + c.shown);
@@ -428,7 +428,7 @@ TEST_F(CupsPrinterPortTest, APrintersOwnWordsAreShownAsTextAndCut) {
 }
 
 TEST_F(CupsPrinterPortTest, AnAddresssPasswordIsGivenOnlyWhenThePrinterAsksAndNeverShown) {
-  const IppPeer peer({IppPeer::Behaviour::kPrinter, "", "alice", "s3cret"});
+  const IppPeer peer(IppPeer::Behaviour::kPrinter, "", "alice", "s3cret");
   ASSERT_NE(peer.port(), 0);
   EXPECT_EQ(PrintTo({Kind::kAddress, peer.Address("alice:s3cret@")}), "");
   const std::vector<IppPeer::Request> requests = peer.Requests();
@@ -454,7 +454,7 @@ TEST_F(CupsPrinterPortTest, AnAddresssPasswordIsGivenOnlyWhenThePrinterAsksAndNe
 
 TEST_F(CupsPrinterPortTest, AJobWhoseReportFailsIsCancelledOnANewConnectionOrSaidToRemain) {
   {
-    const IppPeer peer({IppPeer::Behaviour::kBreakAtDocument});
+    const IppPeer peer(IppPeer::Behaviour::kBreakAtDocument);
     ASSERT_NE(peer.port(), 0);
     EXPECT_EQ(PrintTo({Kind::kAddress, peer.Address()}),
               "printer " + peer.Address() + ": connection broken");
@@ -465,14 +465,14 @@ TEST_F(CupsPrinterPortTest, AJobWhoseReportFailsIsCancelledOnANewConnectionOrSai
               std::string::npos);
     EXPECT_GT(requests.back().connection, requests[requests.size() - 2].connection);
   }
-  const IppPeer gone({IppPeer::Behaviour::kGoneAtDocument});
+  const IppPeer gone(IppPeer::Behaviour::kGoneAtDocument);
   ASSERT_NE(gone.port(), 0);
   EXPECT_EQ(PrintTo({Kind::kAddress, gone.Address()}),
             "printer " + gone.Address() + ": connection broken; job 12 may remain in the queue");
 }
 
 TEST_F(CupsPrinterPortTest, AnAddressLongerThanThePrintingSystemTakesIsAFaultNeverCut) {
-  const IppPeer peer({IppPeer::Behaviour::kPrinter});
+  const IppPeer peer(IppPeer::Behaviour::kPrinter);
   ASSERT_NE(peer.port(), 0);
   const std::string address = peer.Address() + "/" + std::string(20000, 'a');
   EXPECT_EQ(PrintTo({Kind::kAddress, address}),

@@ -46,6 +46,10 @@ class IppPeer {
     int operation = 0;   // the IPP operation
   };
 
+  explicit IppPeer(Behaviour behaviour, std::string statusMessage = {}, std::string user = {},
+                   std::string password = {})
+      : IppPeer(
+            Options{behaviour, std::move(statusMessage), std::move(user), std::move(password)}) {}
   explicit IppPeer(Options options);
   ~IppPeer();
   IppPeer(const IppPeer&) = delete;

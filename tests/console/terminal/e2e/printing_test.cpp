@@ -346,7 +346,7 @@ TEST(PrintingTest, CtrlZAndSigtermWhileAPrinterStreamsAreActedOnAtOnce) {
   for (const IppPeer::Behaviour behaviour :
        {IppPeer::Behaviour::kStream, IppPeer::Behaviour::kDrip}) {
     SCOPED_TRACE(behaviour == IppPeer::Behaviour::kStream ? "stream" : "drip");
-    const IppPeer peer({behaviour});
+    const IppPeer peer(behaviour);
     ASSERT_NE(peer.port(), 0);
     auto session = StartPrintingToPeer(peer, true);
     ASSERT_TRUE(session);
@@ -375,7 +375,7 @@ TEST(PrintingTest, CtrlZAndSigtermWhileAPrinterStreamsAreActedOnAtOnce) {
 }
 
 TEST(PrintingTest, APrinterThatNeverFinishesItsAnswerIsAFaultWithinTenSeconds) {
-  const IppPeer peer({IppPeer::Behaviour::kDrip});
+  const IppPeer peer(IppPeer::Behaviour::kDrip);
   ASSERT_NE(peer.port(), 0);
   auto session = StartPrintingToPeer(peer);
   ASSERT_TRUE(session);
@@ -396,8 +396,8 @@ TEST(PrintingTest, APrinterThatNeverFinishesItsAnswerIsAFaultWithinTenSeconds) {
 }
 
 TEST(PrintingTest, WhatAPrinterSaysReachesStandardErrorAsTextWithoutTheAddresssPassword) {
-  const IppPeer peer(
-      {IppPeer::Behaviour::kRefusal, "\x1b]0;owned\x07\x1b[2J\r\nquorvel: printer office: done"});
+  const IppPeer peer(IppPeer::Behaviour::kRefusal,
+                     "\x1b]0;owned\x07\x1b[2J\r\nquorvel: printer office: done");
   ASSERT_NE(peer.port(), 0);
   auto session = StartPrintingToPeer(peer, false, "alice:s3cret@");
   ASSERT_TRUE(session);
