@@ -277,11 +277,13 @@ void Submission::Print(const PrinterChoice& choice, const std::string& report) {
   try {
     SendDocument(jobId, report);
   } catch (const Fault& fault) {
+    connection_.Close();
     if (!CancelJob(jobId, deadline_))
       throw Fault(std::string(fault.what()) + "; job " + std::to_string(jobId) +
                   " may remain in the queue");
     throw;
   } catch (...) {
+    connection_.Close();
     CancelJob(jobId, std::min(deadline_, Clock::now() + kCancelTimeAfterStop));
     throw;
   }

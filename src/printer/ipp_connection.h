@@ -62,6 +62,8 @@ class IppConnection {
   void SetNotFound(std::string reason) { notFound_ = std::move(reason); }
   // Brings the deadline forward, to keep time for what must follow.
   void EndBy(Clock::time_point deadline) { deadline_ = std::min(deadline_, deadline); }
+  // Hangs up, so that a printer that serves one connection at a time can take the next.
+  void Close() { http_.reset(); }
   // For tidying up after a failure: the user's signals are left for later.
   void Quieten() { quiet_ = true; }
 
