@@ -342,7 +342,7 @@ long long MsSince(std::chrono::steady_clock::time_point since) {
       .count();
 }
 
-TEST(PrintingTest, CtrlZAndSigtermWhileAPrinterStreamsAreActedOnAtOnce) {
+TEST(PrintingTest, CtrlZAResizeAndSigtermWhileAPrinterStreamsAreActedOnAtOnce) {
   for (const IppPeer::Behaviour behaviour :
        {IppPeer::Behaviour::kStream, IppPeer::Behaviour::kDrip}) {
     SCOPED_TRACE(behaviour == IppPeer::Behaviour::kStream ? "stream" : "drip");
@@ -362,6 +362,14 @@ TEST(PrintingTest, CtrlZAndSigtermWhileAPrinterStreamsAreActedOnAtOnce) {
     std::cout << "stopped " << MsSince(sent) << " ms after Ctrl+Z\n";
     EXPECT_TRUE(HandedBack(*session));
     session->Signal(SIGCONT);
+    ASSERT_TRUE(Shows(*session, printing));
+
+    sent = std::chrono::steady_clock::now();
+    session->Resize(20, 60);
+    ASSERT_TRUE(session->WaitFor(
+        [&] { return session->Row(11).find("this one is 60x20.") != std::string::npos; }));
+    std::cout << "size notice " << MsSince(sent) << " ms after the resize\n";
+    session->Resize(25, 80);
     ASSERT_TRUE(Shows(*session, printing));
 
     sent = std::chrono::steady_clock::now();
