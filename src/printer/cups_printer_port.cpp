@@ -271,9 +271,9 @@ void Submission::Print(const PrinterChoice& choice, const std::string& report) {
   target_ = choice.kind == PrinterChoice::Kind::kAddress ? FromAddress(choice.value)
                                                          : FromScheduler(choice);
   CheckPrinterState();
+  // From the job's creation on, time is kept back for its cancel.
+  connection_.EndBy(deadline_ - std::min(kCancelTime, timeout_ / 2));
   const int jobId = CreateJob();
-  const auto cancelTime = std::min(kCancelTime, timeout_ / 2);
-  connection_.EndBy(deadline_ - cancelTime);
   try {
     SendDocument(jobId, report);
   } catch (const Fault& fault) {
