@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "numeric/fault.h"
-#include "numeric/printable_text.h"
+#include "model/fault.h"
+#include "model/printable_text.h"
 #include "printer/ipp_connection.h"
 
 namespace quorvel {

@@ -4,8 +4,9 @@
 #include <string>
 #include <utility>
 
-#include "numeric/fault.h"
-#include "numeric/printable_text.h"
+#include "model/fault.h"
+#include "model/milliseconds_left.h"
+#include "model/printable_text.h"
 #include "printer/timeout_text.h"
 
 namespace quorvel {
@@ -20,6 +21,9 @@ constexpr double kLibraryWaitSeconds = 0.001;
 
 // How often the user's signals are looked at while data keeps coming.
 constexpr std::chrono::milliseconds kLookEvery{10};
+
+// A connection is tried in attempts of this long at most, the user's signals looked at between.
+constexpr std::chrono::milliseconds kConnectSlice{100};
 
 // No answer has this many header lines, interim answers ("100 Continue") included.
 constexpr int kMostHeaderLines = 1000;
@@ -118,8 +122,7 @@ void IppConnection::Connect(const IppServer& server) {
   for (;;) {
     Check();
     const auto started = Clock::now();
-    const auto slice = std::min(std::chrono::ceil<std::chrono::milliseconds>(deadline_ - started),
-                                std::chrono::milliseconds(100));
+    const auto slice = std::min(MillisecondsLeft(deadline_, started), kConnectSlice);
     if (cups_.httpReconnect2(http_.get(), static_cast<int>(slice.count()), nullptr) == 0) {
       AfterWait();
       return;

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "numeric/printable_text.h"
+#include "model/printable_text.h"
 
 namespace quorvel {
 

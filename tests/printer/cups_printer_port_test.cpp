@@ -20,12 +20,12 @@
 #include <vector>
 
 #include "app/program.h"
-#include "numeric/fault.h"
+#include "model/fault.h"
 #include "printer/ipp_peer.h"
 #include "printer/last_fault_port.h"
 #include "printer/private_cupsd.h"
 #include "printer/solved_report.h"
-#include "results/printer_channel.h"
+#include "screens/printer_channel.h"
 #include "support/fixed_clock.h"
 #include "support/keys.h"
 #include "support/recording_display.h"
