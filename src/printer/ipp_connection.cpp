@@ -25,8 +25,9 @@ constexpr std::chrono::milliseconds kLookEvery{10};
 // A connection is tried in attempts of this long at most, the user's signals looked at between.
 constexpr std::chrono::milliseconds kConnectSlice{100};
 
-// No answer has this many header lines, interim answers ("100 Continue") included.
-constexpr int kMostHeaderLines = 1000;
+// No answer has this many header lines, interim answers ("100 Continue") included; libcups reads a
+// line into 32 KiB at most, so the fields it keeps stay within a few MiB.
+constexpr int kMostHeaderLines = 64;
 
 struct AddressListFree {
   decltype(&::httpAddrFreeList) httpAddrFreeList;
