@@ -26,6 +26,8 @@ constexpr const char* kFormat = "text/plain";
 // arrive; a stop asked for by the user gives the cancel less.
 constexpr std::chrono::milliseconds kCancelTime{1000};
 constexpr std::chrono::milliseconds kCancelTimeAfterStop{200};
+// How long libcups waits for more of an answer it reads itself.
+constexpr std::chrono::milliseconds kLookupWait{100};
 
 // What an address gives when the printer asks who prints. The program owns the terminal:
 // asking the user there would scramble the screen, so without a password in the address the
@@ -162,13 +164,16 @@ Target Submission::FromScheduler(const PrinterChoice& choice) {
     if (slash != std::string::npos)
       instance = choice.value.substr(slash + 1);
   }
+  // libcups reads these answers itself, and takes a silence of its wait as their end: the wait
+  // is made long enough for a scheduler across a network, and short enough for signals.
+  connection_.SetLibraryWait(kLookupWait);
   chosen_ = cups_.cupsGetNamedDest(connection_.http(), name.empty() ? nullptr : name.c_str(),
                                    instance.empty() ? nullptr : instance.c_str());
+  connection_.SetLibraryWait(IppConnection::kLibraryWait);
   connection_.AfterWait();
   if (chosen_ == nullptr) {
     const int status = cups_.cupsLastError();
-    if (status >= IPP_STATUS_REDIRECTION_OTHER_SITE && status != IPP_STATUS_ERROR_NOT_FOUND &&
-        status != IPP_STATUS_ERROR_INTERNAL)
+    if (status >= IPP_STATUS_REDIRECTION_OTHER_SITE && status != IPP_STATUS_ERROR_NOT_FOUND)
       connection_.Fail("connection broken");
     connection_.Fail(name.empty() ? "no default destination" : "no such destination");
   }

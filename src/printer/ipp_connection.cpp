@@ -15,10 +15,6 @@ namespace {
 
 using Clock = IppConnection::Clock;
 
-// Inside its own loops libcups looks at the program only after this long without data, so it is
-// kept short: a peer that sends a byte now and then cannot keep the program from its deadline.
-constexpr double kLibraryWaitSeconds = 0.001;
-
 // How often the user's signals are looked at while data keeps coming.
 constexpr std::chrono::milliseconds kLookEvery{10};
 
@@ -85,6 +81,10 @@ int IppConnection::KeepWaiting() noexcept {
   return 1;
 }
 
+void IppConnection::SetLibraryWait(std::chrono::milliseconds wait) {
+  cups_.httpSetTimeout(http_.get(), std::chrono::duration<double>(wait).count(), OnSlice, this);
+}
+
 void IppConnection::AfterWait() {
   if (stopped_)
     std::rethrow_exception(std::exchange(stopped_, nullptr));
@@ -118,7 +118,7 @@ void IppConnection::Connect(const IppServer& server) {
                                    server.encryption, 1, 0, nullptr));
     if (!http_)
       Fail(server.noAnswer);
-    cups_.httpSetTimeout(http_.get(), kLibraryWaitSeconds, OnSlice, this);
+    SetLibraryWait(kLibraryWait);
   }
   for (;;) {
     Check();

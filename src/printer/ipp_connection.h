@@ -31,6 +31,9 @@ class IppConnection {
  public:
   using Clock = std::chrono::steady_clock;
   static constexpr std::chrono::milliseconds kWaitSlice{20};
+  // How long libcups waits in its own loops before it calls back: a peer that sends a byte now
+  // and then cannot keep the program from its deadline or from the user's signals.
+  static constexpr std::chrono::milliseconds kLibraryWait{1};
 
   IppConnection(const CupsLibrary& cups, std::string label, Clock::time_point deadline,
                 std::chrono::milliseconds timeout, const std::function<void()>& whileWaiting);
@@ -62,6 +65,8 @@ class IppConnection {
   void SetNotFound(std::string reason) { notFound_ = std::move(reason); }
   // Brings the deadline forward, to keep time for what must follow.
   void EndBy(Clock::time_point deadline) { deadline_ = std::min(deadline_, deadline); }
+  // Sets how long libcups waits in its own loops before it calls back.
+  void SetLibraryWait(std::chrono::milliseconds wait);
   // Hangs up, so that a printer that serves one connection at a time can take the next.
   void Close() { http_.reset(); }
   // For tidying up after a failure: the user's signals are left for later.
