@@ -132,8 +132,10 @@ Target Submission::FromAddress(const std::string& address) {
   const std::string_view given(userPass);
   if (!given.empty()) {
     const std::size_t colon = given.find(':');
-    cups_.cupsSetUser(std::string(given.substr(0, colon)).c_str());
-    userSet_ = true;
+    if (colon != 0) {
+      cups_.cupsSetUser(std::string(given.substr(0, colon)).c_str());
+      userSet_ = true;
+    }
     if (colon != std::string_view::npos)
       credentials_.password = given.substr(colon + 1);
   }
