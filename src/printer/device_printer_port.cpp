@@ -17,6 +17,7 @@
 
 #include "model/fault.h"
 #include "model/milliseconds_left.h"
+#include "model/printable_text.h"
 #include "printer/timeout_text.h"
 
 namespace quorvel {
@@ -34,7 +35,7 @@ constexpr std::chrono::milliseconds kRetryPause(10);
 
 // The one fault, naming the printer and what went wrong.
 [[noreturn]] void ThrowPrinterFault(const std::string& path, std::string_view what) {
-  throw Fault("printer " + path + ": " + std::string(what));
+  throw Fault("printer " + PrintableText(path) + ": " + std::string(what));
 }
 
 // The fault for a failed system call, worded by the C library.

@@ -6,34 +6,62 @@
 
 #include "model/fault.h"
 #include "model/milliseconds_left.h"
+#include "model/printable_text.h"
 #include "printer/timeout_text.h"
 
 namespace quorvel {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = IppConnection::Clock;
+
+// How often the user's signals are looked at while data keeps coming.
+constexpr std::chrono::milliseconds kLookEvery{10};
+
+// A connection is tried in attempts of this long at most, the user's signals looked at between.
+constexpr std::chrono::milliseconds kConnectSlice{100};
+
+// No answer has this many header lines, interim answers ("100 Continue") included; libcups reads a
+// line into 32 KiB at most, so the fields it keeps stay within a few MiB.
+constexpr int kMostHeaderLines = 64;
 
 struct AddressListFree {
+  decltype(&::httpAddrFreeList) httpAddrFreeList;
   void operator()(http_addrlist_t* list) const { httpAddrFreeList(list); }
 };
 using AddressList = std::unique_ptr<http_addrlist_t, AddressListFree>;
 
 }  // namespace
 
-IppConnection::IppConnection(std::string label, std::chrono::milliseconds timeout,
+IppConnection::IppConnection(const CupsLibrary& cups, std::string label, Clock::time_point deadline,
+                             std::chrono::milliseconds timeout,
                              const std::function<void()>& whileWaiting)
-    : label_(std::move(label)),
+    : cups_(cups),
+      label_(std::move(label)),
+      deadline_(deadline),
       timeout_(timeout),
-      deadline_(Clock::now() + timeout),
       whileWaiting_(whileWaiting) {}
 
 void IppConnection::Fail(std::string_view reason) const {
-  throw Fault("printer " + label_ + ": " + std::string(reason));
+  throw Fault("printer " + PrintableText(label_) + ": " + std::string(reason));
 }
 
-// Called by libcups after every slice of silence. Nothing may be thrown through the library, so
-// what whileWaiting throws is kept and the wait is ended.
+void IppConnection::FailTimeout() const {
+  Fail("no answer in " + TimeoutText(timeout_));
+}
+
+void IppConnection::Check() {
+  const auto now = Clock::now();
+  if (!quiet_ && whileWaiting_ && now - lastLook_ >= kLookEvery) {
+    lastLook_ = now;
+    whileWaiting_();
+  }
+  if (now >= deadline_)
+    FailTimeout();
+}
+
+// Called by libcups after every short silence. Nothing may be thrown through the library, so
+// what Check throws is kept and the wait is ended.
 int IppConnection::OnSlice(http_t*, void* self) {
   return static_cast<IppConnection*>(self)->KeepWaiting();
 }
@@ -41,83 +69,62 @@ int IppConnection::OnSlice(http_t*, void* self) {
 int IppConnection::KeepWaiting() noexcept {
   if (stopped_ || timedOut_)
     return 0;
-  if (!quiet_ && whileWaiting_) {
-    try {
-      whileWaiting_();
-    } catch (...) {
-      stopped_ = std::current_exception();
-      return 0;
-    }
-  }
-  if (Clock::now() >= deadline_) {
+  try {
+    Check();
+  } catch (const Fault&) {
     timedOut_ = true;
+    return 0;
+  } catch (...) {
+    stopped_ = std::current_exception();
     return 0;
   }
   return 1;
+}
+
+void IppConnection::SetLibraryWait(std::chrono::milliseconds wait) {
+  cups_.httpSetTimeout(http_.get(), std::chrono::duration<double>(wait).count(), OnSlice, this);
 }
 
 void IppConnection::AfterWait() {
   if (stopped_)
     std::rethrow_exception(std::exchange(stopped_, nullptr));
   if (timedOut_)
-    Fail("no answer in " + TimeoutText(timeout_));
+    FailTimeout();
 }
 
 // The connection failed under a request: the deadline, the user, or the other end.
 void IppConnection::FailBroken() {
   AfterWait();
+  Check();
   Fail("connection broken");
 }
 
 void IppConnection::FailStatus(ipp_t* answer) const {
-  const ipp_status_t status = ippGetStatusCode(answer);
-  switch (status) {
-    case IPP_STATUS_ERROR_NOT_AUTHORIZED:
-    case IPP_STATUS_ERROR_CUPS_AUTHENTICATION_CANCELED:
-      Fail("authentication required");
-    case IPP_STATUS_ERROR_FORBIDDEN:
-      Fail("not allowed to print");
-    case IPP_STATUS_ERROR_NOT_FOUND:
-      Fail(notFound_);
-    case IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS:
-      Fail("not accepting jobs");
-    case IPP_STATUS_ERROR_DOCUMENT_FORMAT_NOT_SUPPORTED:
-      Fail("does not take plain text");
-    default:
-      break;
-  }
-  ipp_attribute_t* message = ippFindAttribute(answer, "status-message", IPP_TAG_TEXT);
-  Fail(message ? ippGetString(message, 0, nullptr) : ippErrorString(status));
-}
-
-void IppConnection::Quieten(std::chrono::milliseconds time) {
-  quiet_ = true;
-  timedOut_ = false;
-  stopped_ = nullptr;
-  deadline_ = Clock::now() + time;
+  Fail(RefusalReason(cups_, answer, notFound_));
 }
 
 // A refusal comes at once and is final; an attempt that used its whole slice is tried again
 // until the deadline, with the user's signals looked at between attempts.
 void IppConnection::Connect(const IppServer& server) {
-  AddressList addresses(
-      httpAddrGetList(server.host.c_str(), AF_UNSPEC, std::to_string(server.port).c_str()));
-  if (!addresses)
-    Fail("cannot find " + server.host);
-  // No wait here (0 ms): the slices and the callback are set before the first one.
-  http_.reset(httpConnect2(server.host.c_str(), server.port, addresses.get(), AF_UNSPEC,
-                           server.encryption, 1, 0, nullptr));
-  if (!http_)
-    Fail(server.noAnswer);
-  httpSetTimeout(http_.get(), std::chrono::duration<double>(kWaitSlice).count(), OnSlice, this);
+  server_ = server;
+  if (!http_) {
+    AddressList addresses(
+        cups_.httpAddrGetList(server.host.c_str(), AF_UNSPEC, std::to_string(server.port).c_str()),
+        {cups_.httpAddrFreeList});
+    if (!addresses)
+      Fail("cannot find " + PrintableText(server.host));
+    // No wait here (0 ms): the slices and the callback are set before the first one.
+    http_.reset(cups_.httpConnect2(server.host.c_str(), server.port, addresses.get(), AF_UNSPEC,
+                                   server.encryption, 1, 0, nullptr));
+    if (!http_)
+      Fail(server.noAnswer);
+    SetLibraryWait(kLibraryWait);
+  }
   for (;;) {
-    if (whileWaiting_)
-      whileWaiting_();
+    Check();
     const auto started = Clock::now();
-    if (started >= deadline_)
-      Fail("no answer in " + TimeoutText(timeout_));
-    const auto slice = std::min(MillisecondsLeft(deadline_, started), kWaitSlice);
-    if (httpReconnect2(http_.get(), static_cast<int>(slice.count()), nullptr) == 0) {
+    const auto slice = std::min(MillisecondsLeft(deadline_, started), kConnectSlice);
+    if (cups_.httpReconnect2(http_.get(), static_cast<int>(slice.count()), nullptr) == 0) {
       AfterWait();
       return;
     }
@@ -127,48 +134,112 @@ void IppConnection::Connect(const IppServer& server) {
   }
 }
 
+// Sends the request line, the fields and the body, and everything libcups still holds.
+void IppConnection::Post(const std::string& resource, const std::string& body) {
+  http_t* http = http_.get();
+  cups_.httpClearFields(http);
+  cups_.httpSetField(http, HTTP_FIELD_CONTENT_TYPE, "application/ipp");
+  const char* authorization = cups_.httpGetAuthString(http);
+  if (authorization != nullptr && *authorization != '\0')
+    cups_.httpSetField(http, HTTP_FIELD_AUTHORIZATION, authorization);
+  cups_.httpSetLength(http, body.size());
+  if (cups_.httpPost(http, resource.c_str()) != 0)
+    FailBroken();
+  for (std::size_t sent = 0; sent < body.size();) {
+    Check();
+    const std::size_t piece = std::min<std::size_t>(body.size() - sent, 32768);
+    const ssize_t n = cups_.httpWrite2(http, body.data() + sent, piece);
+    AfterWait();
+    if (n <= 0)
+      FailBroken();
+    sent += static_cast<std::size_t>(n);
+  }
+  if (cups_.httpFlushWrite(http) < 0)
+    FailBroken();
+  AfterWait();
+}
+
+// Reads the answer's status line and fields one line at a time, past any interim answers.
+int IppConnection::ReadStatus() {
+  http_t* http = http_.get();
+  const int sliceMs = static_cast<int>(kWaitSlice.count());
+  for (int lines = 0;; ++lines) {
+    if (lines > kMostHeaderLines)
+      Fail("answer too large");
+    Check();
+    if (!cups_.httpWait(http, sliceMs)) {
+      --lines;
+      continue;
+    }
+    int status = HTTP_STATUS_CONTINUE;
+    if (cups_.httpUpdateOneLine != nullptr) {
+      if (cups_.httpUpdateOneLine(http, &status) != 0) {
+        AfterWait();
+        continue;
+      }
+    } else {
+      status = cups_.httpUpdate(http);
+    }
+    AfterWait();
+    if (status == HTTP_STATUS_ERROR)
+      FailBroken();
+    if (status != HTTP_STATUS_CONTINUE)
+      return status;
+  }
+}
+
+// Reads the answer's body to its end.
+std::string IppConnection::ReadBody() {
+  http_t* http = http_.get();
+  const int sliceMs = static_cast<int>(kWaitSlice.count());
+  std::string body;
+  char piece[32768];
+  while (cups_.httpGetState(http) != HTTP_STATE_WAITING) {
+    Check();
+    if (!cups_.httpWait(http, sliceMs))
+      continue;
+    const ssize_t n = cups_.httpRead2(http, piece, sizeof piece);
+    AfterWait();
+    if (n < 0)
+      FailBroken();
+    if (n == 0)
+      break;
+    if (body.size() + static_cast<std::size_t>(n) > kLargestAnswer)
+      Fail("answer too large");
+    body.append(piece, static_cast<std::size_t>(n));
+  }
+  return body;
+}
+
 IppMessage IppConnection::Exchange(ipp_t* request, const std::string& resource,
                                    const std::string& document) {
-  IppMessage owned(request);
-  http_t* http = http_.get();
-  httpClearFields(http);
-  httpSetField(http, HTTP_FIELD_CONTENT_TYPE, "application/ipp");
-  httpSetLength(http, ippLength(request) + document.size());
-  if (httpPost(http, resource.c_str()) != 0)
-    FailBroken();
-  ippSetState(request, IPP_STATE_IDLE);
-  for (ipp_state_t state; (state = ippWrite(http, request)) != IPP_STATE_DATA;) {
-    if (state == IPP_STATE_ERROR)
-      FailBroken();
-  }
-  if (!document.empty() && httpWrite2(http, document.data(), document.size()) < 0)
-    FailBroken();
-  http_status_t status;
-  while ((status = httpUpdate(http)) == HTTP_STATUS_CONTINUE) {
-  }
-  AfterWait();
-  if (status == HTTP_STATUS_ERROR)
-    FailBroken();
-  if (status != HTTP_STATUS_OK) {
-    httpFlush(http);
+  const std::string body = EncodedRequest(cups_, Own(request).get()) + document;
+  for (bool asked = false;; asked = true) {
+    Post(resource, body);
+    const int status = ReadStatus();
+    if (status == HTTP_STATUS_UNAUTHORIZED && !asked &&
+        cups_.cupsDoAuthentication(http_.get(), "POST", resource.c_str()) == 0) {
+      // What the refusal still has to say is not read: the request goes again afresh.
+      AfterWait();
+      Connect(server_);
+      continue;
+    }
+    AfterWait();
+    // The body of a refusal is never read: it may have no end.
     if (status == HTTP_STATUS_UNAUTHORIZED)
       Fail("authentication required");
     if (status == HTTP_STATUS_FORBIDDEN)
       Fail("not allowed to print");
     if (status == HTTP_STATUS_NOT_FOUND)
       Fail(notFound_);
-    Fail(httpStatus(status));
+    if (status != HTTP_STATUS_OK)
+      Fail(status >= 100 && status <= 599 ? cups_.httpStatus(static_cast<http_status_t>(status))
+                                          : "HTTP status " + std::to_string(status));
+    std::optional<IppMessage> answer = ParsedAnswer(cups_, ReadBody());
+    if (!answer)
+      Fail("answer not understood");
+    return std::move(*answer);
   }
-  IppMessage answer(ippNew());
-  for (ipp_state_t state; (state = ippRead(http, answer.get())) != IPP_STATE_DATA;) {
-    if (state == IPP_STATE_ERROR)
-      FailBroken();
-  }
-  // Whatever follows the answer (the end of its chunks) is read, so the next request starts clean.
-  if (httpGetState(http) != HTTP_STATE_WAITING)
-    httpFlush(http);
-  AfterWait();
-  return answer;
 }
 
 }  // namespace quorvel

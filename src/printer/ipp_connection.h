@@ -9,13 +9,10 @@
 #include <string>
 #include <string_view>
 
-namespace quorvel {
+#include "printer/cups_library.h"
+#include "printer/ipp_message.h"
 
-struct IppMessageDelete {
-  void operator()(ipp_t* message) const { ippDelete(message); }
-};
-// An IPP request or answer, deleted with its owner.
-using IppMessage = std::unique_ptr<ipp_t, IppMessageDelete>;
+namespace quorvel {
 
 // Where to connect, and what to say when nothing answers there.
 struct IppServer {
@@ -25,59 +22,85 @@ struct IppServer {
   std::string noAnswer;
 };
 
-// One connection to a printer or a scheduler for the time of one report: one deadline for all of
-// it, the user's signals looked at in every wait (whileWaiting, at least every 0.1 s), and every
-// failure the one Fault, "printer LABEL: REASON". Requests are sent by hand rather than through
-// cupsDoRequest, whose wait for a "100 Continue" lasts a second without looking at anything.
+// One connection to a printer or a scheduler, under the deadline of the report it serves. The
+// program keeps that deadline itself: every read and write waits in slices of at most
+// kWaitSlice, each followed by a look at the user's signals (whileWaiting) and at the clock,
+// whether data is arriving or not; an answer is read to its end up to kLargestAnswer. Every
+// failure is the one Fault, "printer LABEL: REASON", with what came from outside made printable.
 class IppConnection {
  public:
-  static constexpr std::chrono::milliseconds kWaitSlice{100};
+  using Clock = std::chrono::steady_clock;
+  static constexpr std::chrono::milliseconds kWaitSlice{20};
+  // How long libcups waits in its own loops before it calls back: a peer that sends a byte now
+  // and then cannot keep the program from its deadline or from the user's signals.
+  static constexpr std::chrono::milliseconds kLibraryWait{1};
 
-  IppConnection(std::string label, std::chrono::milliseconds timeout,
-                const std::function<void()>& whileWaiting);
+  IppConnection(const CupsLibrary& cups, std::string label, Clock::time_point deadline,
+                std::chrono::milliseconds timeout, const std::function<void()>& whileWaiting);
   IppConnection(const IppConnection&) = delete;
   IppConnection& operator=(const IppConnection&) = delete;
 
   // Connects in slices; a refusal is a fault at once.
   void Connect(const IppServer& server);
   // Posts the request (taking it) with the document after it, and returns the answer, whatever
-  // its status. Nothing is ever sent twice: a job must not be created twice.
+  // its IPP status. When the printer asks who is printing, it is told once, if the password
+  // callback knows, and the request is posted again on a new connection. Nothing is sent twice
+  // otherwise: a job must not be created twice.
   IppMessage Exchange(ipp_t* request, const std::string& resource,
                       const std::string& document = {});
   // The connection, for libcups to ask through; AfterWait must follow.
   http_t* http() const { return http_.get(); }
-  // Throws what ended the last wait, if anything did: the user's stop, or the deadline.
+  // Throws what ended libcups' last wait, if anything did: the user's stop, or the deadline.
   void AfterWait();
 
   [[noreturn]] void Fail(std::string_view reason) const;
-  // The fault for an answer that refuses, in the few words the user needs.
+  // The fault for an answer that refuses.
   [[noreturn]] void FailStatus(ipp_t* answer) const;
+  // Takes a message of libcups' making.
+  IppMessage Own(ipp_t* message) const { return IppMessage(message, {cups_.ippDelete}); }
 
   // The printer's name in faults from now on.
   void SetLabel(std::string label) { label_ = std::move(label); }
   // What "not found" means for this printer.
   void SetNotFound(std::string reason) { notFound_ = std::move(reason); }
-  // For tidying up after a failure: a short deadline of its own, and signals left for later.
-  void Quieten(std::chrono::milliseconds time);
+  // Brings the deadline forward, to keep time for what must follow.
+  void EndBy(Clock::time_point deadline) { deadline_ = std::min(deadline_, deadline); }
+  // Sets how long libcups waits in its own loops before it calls back.
+  void SetLibraryWait(std::chrono::milliseconds wait);
+  // Hangs up, so that a printer that serves one connection at a time can take the next.
+  void Close() { http_.reset(); }
+  // For tidying up after a failure: the user's signals are left for later.
+  void Quieten() { quiet_ = true; }
 
  private:
   static int OnSlice(http_t*, void* self);
   int KeepWaiting() noexcept;
+  // Looks at the user's signals (now and then) and at the deadline; throws when either ends
+  // the wait.
+  void Check();
   [[noreturn]] void FailBroken();
+  [[noreturn]] void FailTimeout() const;
+  void Post(const std::string& resource, const std::string& body);
+  int ReadStatus();
+  std::string ReadBody();
 
   struct HttpClose {
+    decltype(&::httpClose) httpClose = nullptr;
     void operator()(http_t* http) const { httpClose(http); }
   };
 
+  const CupsLibrary& cups_;
   std::string label_;
+  Clock::time_point deadline_;
   std::chrono::milliseconds timeout_;
-  std::chrono::steady_clock::time_point deadline_;
   const std::function<void()>& whileWaiting_;
+  Clock::time_point lastLook_{};
   std::string notFound_ = "no such destination";
+  IppServer server_;
   bool quiet_ = false;
   bool timedOut_ = false;
   std::exception_ptr stopped_;  // what whileWaiting threw, thrown again once out of libcups
-  std::unique_ptr<http_t, HttpClose> http_;
+  std::unique_ptr<http_t, HttpClose> http_{nullptr, HttpClose{cups_.httpClose}};
 };
 
 }  // namespace quorvel

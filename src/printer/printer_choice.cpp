@@ -46,6 +46,24 @@ PrinterChoice ChoiceOf(const std::string& setting) {
   return {Kind::kPath, setting};
 }
 
+std::string ChoiceLabel(const PrinterChoice& choice) {
+  if (choice.kind == PrinterChoice::Kind::kDefault)
+    return "(default)";
+  std::string label = choice.value;
+  if (choice.kind != PrinterChoice::Kind::kAddress)
+    return label;
+  // The user and password come between the scheme and the last @ before the host's end.
+  const std::size_t start = label.find("://") + 3;
+  const std::size_t end = std::min(label.find_first_of("/?#", start), label.size());
+  const std::size_t at = label.rfind('@', end - 1);
+  if (at == std::string::npos || at < start)
+    return label;
+  const std::size_t colon = label.find(':', start);
+  if (colon < at)
+    label.replace(colon + 1, at - colon - 1, "***");
+  return label;
+}
+
 // The command line first, then the environment, then what is there.
 PrinterChoice ChoosePrinter(const std::optional<std::string>& commandLine, const char* environment,
                             bool firstParallelPortPresent) {

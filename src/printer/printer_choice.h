@@ -31,6 +31,10 @@ inline constexpr const char* kFirstParallelPort = "/dev/lp0";
 // more than queue/instance would, else a destination.
 PrinterChoice ChoiceOf(const std::string& setting);
 
+// The choice as the user is told of it: "(default)", or the setting, an address's password
+// shown as *** ("ipp://alice:***@host/ipp/print").
+std::string ChoiceLabel(const PrinterChoice& choice);
+
 // The command line's printer over QUORVEL_PRINTER (when set and not empty); with neither, the
 // first parallel port when it is a character device, else the printing system's default.
 PrinterChoice ChoosePrinter(const std::optional<std::string>& commandLine, const char* environment,

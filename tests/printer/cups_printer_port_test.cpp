@@ -9,7 +9,11 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iostream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -17,6 +21,7 @@
 
 #include "app/program.h"
 #include "model/fault.h"
+#include "printer/ipp_peer.h"
 #include "printer/last_fault_port.h"
 #include "printer/private_cupsd.h"
 #include "printer/solved_report.h"
@@ -121,7 +126,10 @@ class CupsPrinterPortTest : public ::testing::Test {
     QUORVEL_REQUIRE_SCHEDULER(*cupsd_);
     UseServer(cupsd_->server());
   }
-  void TearDown() override { ::unsetenv("LPDEST"); }
+  void TearDown() override {
+    ::unsetenv("LPDEST");
+    ::unsetenv("PRINTER");
+  }
 
   // Points libcups at another server address.
   static void UseServer(const std::string& server) {
@@ -198,6 +206,22 @@ TEST_F(CupsPrinterPortTest, TheDefaultDestinationIsTheOneLpWouldChoose) {
   EXPECT_EQ(cupsd_->Printed("second"), report);
 }
 
+TEST_F(CupsPrinterPortTest, PrinterWithAnInstanceOnlyLpoptionsIsTheDefaultAsForLp) {
+  AddQueue("q2");
+  const std::filesystem::path lpoptions = cupsd_->folder() / "home" / ".cups" / "lpoptions";
+  std::filesystem::create_directories(lpoptions.parent_path());
+  const std::string before = [&] {
+    std::ifstream in(lpoptions);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }();
+  std::ofstream(lpoptions) << "Dest q2/fast job-priority=90\n";
+  ::setenv("PRINTER", "q2", 1);
+  EXPECT_EQ(PrintTo({}), "");
+  EXPECT_TRUE(cupsd_->WaitForJobs("q2", 1));
+  EXPECT_EQ(cupsd_->Printed("q2"), report_.Bytes());
+  std::ofstream(lpoptions) << before;
+}
+
 TEST_F(CupsPrinterPortTest, EveryRefusalIsAFaultWithAShortReasonAndPrintsNothing) {
   for (const char* name : {"rejecting", "paused", "locked"})
     AddQueue(name);
@@ -211,7 +235,8 @@ TEST_F(CupsPrinterPortTest, EveryRefusalIsAFaultWithAShortReasonAndPrintsNothing
   };
   const Case cases[] = {
       {{Kind::kDestination, "nosuch"}, "printer nosuch: no such destination"},
-      {{Kind::kDestination, "rejecting/nosuch"}, "printer rejecting/nosuch: no such destination"},
+      // An instance no lpoptions file names is the queue itself, as for lp.
+      {{Kind::kDestination, "rejecting/nosuch"}, "printer rejecting/nosuch: not accepting jobs"},
       {{Kind::kDestination, "rejecting"}, "printer rejecting: not accepting jobs"},
       {{Kind::kDestination, "paused"}, "printer paused: stopped"},
       {{Kind::kDestination, "locked"}, "printer locked: authentication required"},
@@ -261,9 +286,19 @@ TEST_F(CupsPrinterPortTest, AJobWhoseReportIsRefusedIsCancelled) {
       "ipp://127.0.0.1:" + std::to_string(strict.port()) + "/printers/strict";
   const std::string fault = PrintTo({Kind::kAddress, address});
   EXPECT_TRUE(fault.starts_with("printer " + address + ": ")) << fault;
-  EXPECT_NE(strict.AccessLog().find("Create-Job successful-ok"), std::string::npos);
-  EXPECT_NE(strict.AccessLog().find("Cancel-Job successful-ok"), std::string::npos)
-      << strict.AccessLog();
+  EXPECT_EQ(fault.find("may remain"), std::string::npos) << fault;
+  // The scheduler logs a request once it has answered it: the line is waited for.
+  const auto logged = [&strict](const std::string& line) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (strict.AccessLog().find(line) == std::string::npos) {
+      if (std::chrono::steady_clock::now() > until)
+        return false;
+      std::this_thread::sleep_for(milliseconds(10));
+    }
+    return true;
+  };
+  EXPECT_TRUE(logged("Create-Job successful-ok"));
+  EXPECT_TRUE(logged("Cancel-Job successful-ok")) << strict.AccessLog();
   EXPECT_EQ(strict.Printed("strict"), "");
 }
 
@@ -301,6 +336,148 @@ TEST_F(CupsPrinterPortTest, ASilentSocketFaultsAtTheTimeoutAndAStopRequestEndsTh
         << "the wait ended by the timeout, not by the stop request";
     EXPECT_EQ(calls, 3);
   }
+}
+
+TEST_F(CupsPrinterPortTest, WithoutThePrintingSystemsLibraryEveryReportIsAFaultThatNamesIt) {
+  AddQueue("unloaded");
+  EXPECT_STREQ(kCupsLibrary, "libcups.so.2");
+  // A soname the loader finds nowhere, as on a system without libcups2; a path is never loaded.
+  for (const char* library : {"libcups-quorvel-absent.so.2", "./libcups.so.2"}) {
+    SCOPED_TRACE(library);
+    CupsPrinterPort port({Kind::kDestination, "unloaded"}, std::chrono::seconds(10), {}, library);
+    PrinterChannel channel(port);
+    for (int report = 0; report < 2; ++report) {
+      try {
+        report_.PrintOn(channel);
+        ADD_FAILURE() << "printed without the library";
+      } catch (const Fault& fault) {
+        EXPECT_EQ(std::string(fault.what()),
+                  library[0] == '.'
+                      ? "printer unloaded: the printing system's library is not named by its soname"
+                      : "printer unloaded: the printing system's library " + std::string(library) +
+                            " is not installed");
+      }
+    }
+  }
+  EXPECT_EQ(cupsd_->Printed("unloaded"), "");
+}
+
+// A printer or a print server that never stops sending, or sends too slowly to ever finish: each
+// is a fault by the deadline at the latest, and the user's signals are looked at all the while.
+TEST_F(CupsPrinterPortTest, APeerThatNeverStopsSendingIsAFaultByTheDeadline) {
+  using Behaviour = IppPeer::Behaviour;
+  struct Case {
+    const char* what;
+    Behaviour behaviour;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"endless chunked body", Behaviour::kEndlessChunks, "answer too large"},
+      {"endless attributes", Behaviour::kEndlessAttributes, "answer too large"},
+      {"endless 100 Continue", Behaviour::kEndlessContinue, "answer too large"},
+      {"error page without end", Behaviour::kEndlessErrorPage, "Internal Server Error"},
+      {"one byte every 50 ms", Behaviour::kDrip, "no answer in 1 s"},
+      {"100 bytes every millisecond", Behaviour::kStream, "no answer in 1 s"},
+      {"report answered by drips", Behaviour::kDripAtDocument, "no answer in 1 s"},
+  };
+  const milliseconds timeout(1000);
+  for (const Case& c : cases) {
+    const IppPeer peer(c.behaviour);
+    ASSERT_NE(peer.port(), 0);
+    // The printer by its address, and the peer as the scheduler CUPS_SERVER names.
+    const PrinterChoice choices[] = {{Kind::kAddress, peer.Address()},
+                                     {Kind::kDestination, "office"}};
+    for (const PrinterChoice& choice : choices) {
+      if (c.behaviour == Behaviour::kDripAtDocument && choice.kind != Kind::kAddress)
+        continue;
+      SCOPED_TRACE(std::string(c.what) + " from " + choice.value);
+      UseServer(peer.server());
+      std::vector<std::chrono::steady_clock::time_point> looks;
+      const auto started = std::chrono::steady_clock::now();
+      const std::string fault =
+          PrintTo(choice, timeout, [&looks] { looks.push_back(std::chrono::steady_clock::now()); });
+      const auto ended = std::chrono::steady_clock::now();
+      EXPECT_EQ(fault, "printer " + choice.value + ": " + c.reason);
+      // The program looks every 20 ms at most; the margins are for a loaded machine.
+      EXPECT_LE(ended - started, timeout + milliseconds(500));
+      looks.push_back(ended);
+      for (std::size_t i = 1; i < looks.size(); ++i)
+        ASSERT_LT(looks[i] - looks[i - 1], milliseconds(250)) << "look " << i;
+      std::cout << c.what << " from " << choice.value << ": fault after "
+                << std::chrono::duration_cast<milliseconds>(ended - started).count() << " ms\n";
+    }
+  }
+}
+
+TEST_F(CupsPrinterPortTest, APrintersOwnWordsAreShownAsTextAndCut) {
+  struct Case {
+    std::string message;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"\x1b]0;owned\x07\x1b[2J\r\nquorvel: printer office: done",
+       "\\x1B]0;owned\\x07\\x1B[2J\\x0D\\x0Aquorvel: printer office: done"},
+      {std::string(32768, 'A'), std::string(199, 'A') + "\u2026"},
+  };
+  for (const Case& c : cases) {
+    const IppPeer peer(IppPeer::Behaviour::kRefusal, c.message);
+    ASSERT_NE(peer.port(), 0);
+    EXPECT_EQ(PrintTo({Kind::kAddress, peer.Address()}),
+              "printer " + peer.Address() + ": " + c.shown);
+  }
+}
+
+TEST_F(CupsPrinterPortTest, AnAddresssPasswordIsGivenOnlyWhenThePrinterAsksAndNeverShown) {
+  const IppPeer peer(IppPeer::Behaviour::kPrinter, "", "alice", "s3cret");
+  ASSERT_NE(peer.port(), 0);
+  EXPECT_EQ(PrintTo({Kind::kAddress, peer.Address("alice:s3cret@")}), "");
+  const std::vector<IppPeer::Request> requests = peer.Requests();
+  ASSERT_GE(requests.size(), 4u);
+  EXPECT_EQ(requests.front().head.find("Authorization"), std::string::npos)
+      << "told before it was asked";
+  EXPECT_NE(requests.back().head.find("Authorization: Basic YWxpY2U6czNjcmV0"), std::string::npos);
+  EXPECT_EQ(requests.back().operation, 0x0006);
+  for (const IppPeer::Request& request : requests) {
+    EXPECT_EQ(request.body.find("s3cret"), std::string::npos) << "the password in the request";
+    EXPECT_NE(request.body.find(peer.Address()), std::string::npos) << "printer-uri";
+  }
+  EXPECT_NE(requests.back().body.find("alice"), std::string::npos) << "requesting-user-name";
+
+  // A wrong password, and none: the printer refuses, and the password is not shown.
+  const std::string shown = "ipp://alice:***@" + peer.server() + "/ipp/print";
+  EXPECT_EQ(PrintTo({Kind::kAddress, peer.Address("alice:wrong@")}),
+            "printer " + shown + ": authentication required");
+  EXPECT_EQ(PrintTo({Kind::kAddress, peer.Address()}),
+            "printer " + peer.Address() + ": authentication required");
+  EXPECT_EQ(peer.Requests().back().head.find("Authorization"), std::string::npos);
+}
+
+TEST_F(CupsPrinterPortTest, AJobWhoseReportFailsIsCancelledOnANewConnectionOrSaidToRemain) {
+  {
+    const IppPeer peer(IppPeer::Behaviour::kBreakAtDocument);
+    ASSERT_NE(peer.port(), 0);
+    EXPECT_EQ(PrintTo({Kind::kAddress, peer.Address()}),
+              "printer " + peer.Address() + ": connection broken");
+    const std::vector<IppPeer::Request> requests = peer.Requests();
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(requests.back().operation, 0x0008);  // Cancel-Job
+    EXPECT_NE(requests.back().body.find(std::string("job-id\0\4\0\0\0\x0c", 11)),
+              std::string::npos);
+    EXPECT_GT(requests.back().connection, requests[requests.size() - 2].connection);
+  }
+  const IppPeer gone(IppPeer::Behaviour::kGoneAtDocument);
+  ASSERT_NE(gone.port(), 0);
+  EXPECT_EQ(PrintTo({Kind::kAddress, gone.Address()}),
+            "printer " + gone.Address() + ": connection broken; job 12 may remain in the queue");
+}
+
+TEST_F(CupsPrinterPortTest, AnAddressLongerThanThePrintingSystemTakesIsAFaultNeverCut) {
+  const IppPeer peer(IppPeer::Behaviour::kPrinter);
+  ASSERT_NE(peer.port(), 0);
+  const std::string address = peer.Address() + "/" + std::string(20000, 'a');
+  EXPECT_EQ(PrintTo({Kind::kAddress, address}),
+            "printer " + address.substr(0, 199) + "\u2026: address too long");
+  EXPECT_TRUE(peer.Requests().empty());
 }
 
 TEST_F(CupsPrinterPortTest, ASchedulerThatComesBackIsFoundAgainAndTheNextReportPrintsWhole) {

@@ -257,6 +257,17 @@ TEST_F(DevicePrinterPortTest, EveryFailureIsAFaultNamingThePrinterAndCreatesNoth
   }
 }
 
+TEST_F(DevicePrinterPortTest, APathInAFaultIsShownAsText) {
+  DevicePrinterPort port(Path("absent\x1b]0;x\x07/printer.prn"), kShortTimeout);
+  try {
+    port.Open();
+    ADD_FAILURE() << "opened";
+  } catch (const Fault& fault) {
+    EXPECT_EQ(fault.what(), "printer " + Path("absent") +
+                                "\\x1B]0;x\\x07/printer.prn: No such file or directory");
+  }
+}
+
 TEST_F(DevicePrinterPortTest, AReaderThatLeftGetsTheBytesBeforeTheFaultAndTheNextReportWhole) {
   UniqueFd reader = FifoReader("fifo");
   ASSERT_GE(reader.get(), 0);

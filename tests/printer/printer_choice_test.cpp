@@ -41,6 +41,28 @@ TEST(PrinterChoiceTest, ASettingIsAnAddressByItsSchemeAPathByItsSlashesElseADest
   }
 }
 
+TEST(PrinterChoiceTest, AChoiceIsNamedAsSetWithAnAddresssPasswordHidden) {
+  struct Case {
+    PrinterChoice choice;
+    std::string label;
+  };
+  const Case cases[] = {
+      {{Kind::kAddress, "ipp://alice:s3cret@host/ipp/print"}, "ipp://alice:***@host/ipp/print"},
+      {{Kind::kAddress, "ipps://alice:s3:cr@et@host:631/ipp"}, "ipps://alice:***@host:631/ipp"},
+      {{Kind::kAddress, "http://alice@host/p@ge"}, "http://alice@host/p@ge"},
+      {{Kind::kAddress, "ipp://:pw@host"}, "ipp://:***@host"},
+      {{Kind::kAddress, "ipp://host/a:b@c"}, "ipp://host/a:b@c"},
+      {{Kind::kAddress, "IPP://bob:x@host?q=1"}, "IPP://bob:***@host?q=1"},
+      {{Kind::kDestination, "office/duplex"}, "office/duplex"},
+      {{Kind::kPath, "/dev/usb/lp0"}, "/dev/usb/lp0"},
+      {{Kind::kDefault, ""}, "(default)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.choice.value);
+    EXPECT_EQ(ChoiceLabel(c.choice), c.label);
+  }
+}
+
 TEST(PrinterChoiceTest, TheCommandLineComesFirstThenTheEnvironmentThenWhatIsThere) {
   struct Case {
     std::optional<std::string> commandLine;

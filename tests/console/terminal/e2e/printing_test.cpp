@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "printer/ipp_peer.h"
 #include "printer/private_cupsd.h"
 #include "quorvel_run.h"
 
@@ -323,6 +324,147 @@ TEST(PrintingTest, SigtermWhileTheSchedulerNeverAnswersEndsTheProgramWithoutWait
   EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM) << *status;
   EXPECT_TRUE(HandedBack(*session));
   ::close(listener);
+}
+
+// Starts printing to the peer by its address; null when a screen on the way never appeared.
+std::unique_ptr<PtySession> StartPrintingToPeer(const IppPeer& peer, bool jobControl = false,
+                                                const std::string& userInfo = "") {
+  PtySession::Options options;
+  options.args = {"-P", peer.Address(userInfo)};
+  options.jobControl = jobControl;
+  return StartPrinting(options);
+}
+
+// Milliseconds since `since`.
+long long MsSince(std::chrono::steady_clock::time_point since) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                               since)
+      .count();
+}
+
+TEST(PrintingTest, CtrlZAResizeAndSigtermWhileAPrinterStreamsAreActedOnAtOnce) {
+  for (const IppPeer::Behaviour behaviour :
+       {IppPeer::Behaviour::kStream, IppPeer::Behaviour::kDrip}) {
+    SCOPED_TRACE(behaviour == IppPeer::Behaviour::kStream ? "stream" : "drip");
+    const IppPeer peer(behaviour);
+    ASSERT_NE(peer.port(), 0);
+    auto session = StartPrintingToPeer(peer, true);
+    ASSERT_TRUE(session);
+    ASSERT_TRUE(BottomRowHolds(*session, "Printing..."));
+    ASSERT_TRUE(session->WaitFor([&] { return !peer.Requests().empty(); }));
+    const std::string printing = session->Picture();
+
+    auto sent = std::chrono::steady_clock::now();
+    session->Send("\x1a");  // Ctrl+Z
+    ASSERT_TRUE(session->WaitFor([&] {
+      return session->ProgramStopped() && !session->AltScreen() && session->CursorVisible();
+    }));
+    std::cout << "stopped " << MsSince(sent) << " ms after Ctrl+Z\n";
+    EXPECT_TRUE(HandedBack(*session));
+    session->Signal(SIGCONT);
+    ASSERT_TRUE(Shows(*session, printing));
+
+    sent = std::chrono::steady_clock::now();
+    session->Resize(20, 60);
+    ASSERT_TRUE(session->WaitFor(
+        [&] { return session->Row(11).find("this one is 60x20.") != std::string::npos; }));
+    std::cout << "size notice " << MsSince(sent) << " ms after the resize\n";
+    session->Resize(25, 80);
+    ASSERT_TRUE(Shows(*session, printing));
+
+    sent = std::chrono::steady_clock::now();
+    session->Signal(SIGTERM);
+    const auto status = session->WaitExit(std::chrono::seconds(2));
+    ASSERT_TRUE(status.has_value()) << "still reading the printer's answer";
+    std::cout << "ended " << MsSince(sent) << " ms after SIGTERM\n";
+    EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM) << *status;
+    EXPECT_TRUE(HandedBack(*session));
+  }
+}
+
+TEST(PrintingTest, APrinterThatNeverFinishesItsAnswerIsAFaultWithinTenSeconds) {
+  const IppPeer peer(IppPeer::Behaviour::kDrip);
+  ASSERT_NE(peer.port(), 0);
+  auto session = StartPrintingToPeer(peer);
+  ASSERT_TRUE(session);
+  const auto started = std::chrono::steady_clock::now();
+  ASSERT_TRUE(session->WaitFor(
+      [&] { return session->Row(25).find("Printer needs attention") != std::string::npos; },
+      std::chrono::seconds(15)))
+      << session->Picture();
+  const long long took = MsSince(started);
+  std::cout << "fault shown " << took << " ms after the printer prompt was answered\n";
+  // The deadline is 10 s; the margin is for drawing the message on a loaded machine.
+  EXPECT_LE(took, 11'000);
+  session->Send(" ");
+  ASSERT_TRUE(BottomRowHolds(*session, "[F10] Calculate"));
+  session->Send(keys::kEsc);
+  EXPECT_TRUE(ExitsWith(*session, 0));
+  EXPECT_EQ(session->ErrorOutput(), "quorvel: printer " + peer.Address() + ": no answer in 10 s\n");
+}
+
+TEST(PrintingTest, WhatAPrinterSaysReachesStandardErrorAsTextWithoutTheAddresssPassword) {
+  const IppPeer peer(IppPeer::Behaviour::kRefusal,
+                     "\x1b]0;owned\x07\x1b[2J\r\nquorvel: printer office: done");
+  ASSERT_NE(peer.port(), 0);
+  auto session = StartPrintingToPeer(peer, false, "alice:s3cret@");
+  ASSERT_TRUE(session);
+  ASSERT_TRUE(BottomRowHolds(*session, "Printer needs attention"));
+  session->Send(" ");
+  ASSERT_TRUE(BottomRowHolds(*session, "[F10] Calculate"));
+  session->Send(keys::kEsc);
+  EXPECT_TRUE(ExitsWith(*session, 0));
+  EXPECT_EQ(session->ErrorOutput(),
+            "quorvel: printer ipp://alice:***@" + peer.server() +
+                "/ipp/print: \\x1B]0;owned\\x07\\x1B[2J\\x0D\\x0Aquorvel: printer office: done\n");
+}
+
+// Whether the running program has mapped a file whose name holds `part`.
+bool Maps(const PtySession& session, std::string_view part) {
+  return Contents("/proc/" + std::to_string(session.pid()) + "/maps").find(part) !=
+         std::string::npos;
+}
+
+TEST(PrintingTest, ThePrintingSystemsLibraryIsLoadedOnlyByAReportThatGoesThere) {
+  // The loader's own account of what it loads, for the runs that end by themselves.
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--batch"}, {"--help"}, {"--version"}}) {
+    SCOPED_TRACE(args.front());
+    PtySession::Options options;
+    options.args = args;
+    options.env = {"LD_DEBUG=libs"};
+    auto session = StartQuorvel(options);
+    session->Send("\x04");  // the end of --batch's input
+    ASSERT_TRUE(session->WaitExit().has_value());
+    EXPECT_NE(session->ErrorOutput().find("libc.so.6"), std::string::npos) << "no loader trace";
+    EXPECT_EQ(session->ErrorOutput().find("libcups"), std::string::npos) << session->ErrorOutput();
+  }
+
+  const PrivateCupsd cupsd;
+  QUORVEL_REQUIRE_SCHEDULER(cupsd);
+  ASSERT_TRUE(cupsd.AddQueue("desk"));
+  const TempFolder folder;
+  ASSERT_FALSE(folder.path.empty());
+  // A report into a file, then one to a queue.
+  PtySession::Options options;
+  options.env = cupsd.ClientEnvironment();
+  options.env.push_back("QUORVEL_PRINTER=" + (folder.path / "report.prn").string());
+  auto session = StartPrinting(options);
+  ASSERT_TRUE(session);
+  ASSERT_TRUE(BottomRowHolds(*session, "[F10] Calculate"));
+  ASSERT_TRUE(RowShows(*session, 6, EntryRow({"N1", "", true}, {"E1", "0"})));
+  EXPECT_FALSE(Maps(*session, "libcups")) << "loaded at start or by a report into a file";
+  session->Send(keys::kEsc);
+  EXPECT_TRUE(ExitsWith(*session, 0));
+
+  options.args = {"-P", "desk"};
+  session = StartPrinting(options);
+  ASSERT_TRUE(session);
+  ASSERT_TRUE(cupsd.WaitForJobs("desk", 1));
+  ASSERT_TRUE(RowShows(*session, 6, EntryRow({"N1", "", true}, {"E1", "0"})));
+  EXPECT_TRUE(Maps(*session, "libcups.so")) << "printed to a queue without libcups?";
+  session->Send(keys::kEsc);
+  EXPECT_TRUE(ExitsWith(*session, 0));
 }
 
 TEST(PrintingTest, AKeyTypedWhileASlowPrinterKeepsTheProgramBusyIsDiscarded) {
