@@ -46,21 +46,43 @@ PrinterChoice ChoiceOf(const std::string& setting) {
   return {Kind::kPath, setting};
 }
 
+namespace {
+
+// Where an address's user and password stand: from just after the scheme's "://" up to the last
+// @ before the host's end; nothing when the address carries neither.
+struct UserInfo {
+  std::size_t start = 0;
+  std::size_t at = std::string::npos;
+};
+
+UserInfo UserInfoOf(const std::string& address) {
+  const std::size_t scheme = address.find("://");
+  if (scheme == std::string::npos)
+    return {};
+  const std::size_t start = scheme + 3;
+  const std::size_t end = std::min(address.find_first_of("/?#", start), address.size());
+  if (end == start)
+    return {};
+  const std::size_t at = address.rfind('@', end - 1);
+  if (at == std::string::npos || at < start)
+    return {};
+  return {start, at};
+}
+
+}  // namespace
+
 std::string ChoiceLabel(const PrinterChoice& choice) {
   if (choice.kind == PrinterChoice::Kind::kDefault)
     return "(default)";
   std::string label = choice.value;
   if (choice.kind != PrinterChoice::Kind::kAddress)
     return label;
-  // The user and password come between the scheme and the last @ before the host's end.
-  const std::size_t start = label.find("://") + 3;
-  const std::size_t end = std::min(label.find_first_of("/?#", start), label.size());
-  const std::size_t at = label.rfind('@', end - 1);
-  if (at == std::string::npos || at < start)
+  const UserInfo user = UserInfoOf(label);
+  if (user.at == std::string::npos)
     return label;
-  const std::size_t colon = label.find(':', start);
-  if (colon < at)
-    label.replace(colon + 1, at - colon - 1, "***");
+  const std::size_t colon = label.find(':', user.start);
+  if (colon < user.at)
+    label.replace(colon + 1, user.at - colon - 1, "***");
   return label;
 }
 
@@ -91,24 +113,16 @@ std::unique_ptr<PrinterPort> MakePrinterPort(const PrinterChoice& choice,
   return std::make_unique<CupsPrinterPort>(choice, timeout, std::move(whileWaiting));
 }
 
-}  // namespace quorvel
-
-namespace quorvel {
-
 // An address may carry a user and a password before its host: neither is shown.
 std::string PrinterName(const PrinterChoice& choice) {
   switch (choice.kind) {
     case PrinterChoice::Kind::kDefault:
       return "the default destination";
     case PrinterChoice::Kind::kAddress: {
-      const std::size_t hostStart = choice.value.find("://");
-      if (hostStart == std::string::npos)
+      const UserInfo user = UserInfoOf(choice.value);
+      if (user.at == std::string::npos)
         return choice.value;
-      const std::size_t begin = hostStart + 3;
-      const std::size_t at = choice.value.find('@', begin);
-      if (at == std::string::npos || at > choice.value.find('/', begin))
-        return choice.value;
-      return choice.value.substr(0, begin) + choice.value.substr(at + 1);
+      return choice.value.substr(0, user.start) + choice.value.substr(user.at + 1);
     }
     default:
       return choice.value;
