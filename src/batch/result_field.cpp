@@ -1,6 +1,5 @@
 #include "batch/result_field.h"
 
-#include <charconv>
 #include <cstring>
 #include <string>
 
@@ -24,25 +23,43 @@ char* WriteScreenText(double x, std::int16_t places, char* out) {
 }
 
 // Writes units x 10^-places as the screen writes a number: a minus when negative, no 0 before
-// the point, no trailing zeros and no point without a digit after it.
+// the point, no trailing zeros and no point without a digit after it. The digits are formed two
+// at a time from the end, which is most of the time a results file takes to write.
 char* WriteDecimal(bool negative, std::uint64_t units, int places, char* out) {
-  char digits[20];
-  const int count =
-      static_cast<int>(std::to_chars(digits, digits + sizeof digits, units).ptr - digits);
-  const int whole = count > places ? count - places : 0;  // digits before the point
-  int last = count;                                       // past the last digit written
-  while (last > whole && digits[last - 1] == '0')
-    --last;
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  while (places > 0 && units % 10 == 0) {
+    units /= 10;
+    --places;
+  }
+  char digits[24];
+  char* const end = digits + sizeof digits;
+  char* first = end;
+  while (units >= 100) {
+    first -= 2;
+    std::memcpy(first, kPairs + 2 * (units % 100), 2);
+    units /= 100;
+  }
+  if (units >= 10) {
+    first -= 2;
+    std::memcpy(first, kPairs + 2 * units, 2);
+  } else {
+    *--first = static_cast<char>('0' + units);
+  }
+  const int count = static_cast<int>(end - first);
   if (negative)
     *out++ = '-';
-  std::memcpy(out, digits, static_cast<std::size_t>(whole));
+  const int whole = count > places ? count - places : 0;  // digits before the point
+  std::memcpy(out, first, static_cast<std::size_t>(whole));
   out += whole;
-  if (last > whole) {
+  if (places > 0) {
     *out++ = '.';
     for (int zeros = places - count; zeros > 0; --zeros)
       *out++ = '0';
-    std::memcpy(out, digits + whole, static_cast<std::size_t>(last - whole));
-    out += last - whole;
+    std::memcpy(out, first + whole, static_cast<std::size_t>(count - whole));
+    out += count - whole;
   }
   return out;
 }
@@ -62,7 +79,11 @@ char* WriteResultField(double x, std::int16_t places, char* out) {
   }
   if (!(units < kShortWayLimit))
     return WriteScreenText(x, places, out);
-  return WriteDecimal(x < 0, static_cast<std::uint64_t>(units), places, out);
+  // Below 10^14 the units are exactly a double, which converts to an integer without the x87
+  // control word changes that a direct conversion costs.
+  const double exact = static_cast<double>(units);
+  return WriteDecimal(x < 0, static_cast<std::uint64_t>(static_cast<std::int64_t>(exact)), places,
+                      out);
 }
 
 }  // namespace quorvel
