@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -30,6 +31,10 @@ using Clock = std::chrono::steady_clock;
 // Large enough that handing a block to a thread costs nothing beside its work; an input smaller
 // than one block is read, computed and written without starting a thread.
 constexpr std::size_t kBlockSize = 256 * 1024;
+
+// A block this small, read from a pipe or a terminal that had no more for now, is computed
+// without starting a thread: a few rows typed or sent at a time never start one.
+constexpr std::size_t kSmallBlock = 64 * 1024;
 
 constexpr std::string_view kStandardInputName = "(standard input)";
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
@@ -60,7 +65,8 @@ class BatchRun {
   BatchRun(const BatchOptions& options, const BatchStreams& streams)
       : options_(options),
         streams_(streams),
-        pipeline_(options.jobs > 0 ? options.jobs : ProcessorsToRunOn()),
+        pipeline_(options.jobs > 0 ? options.jobs : ProcessorsToRunOn(),
+                  [this](BlockPipeline::Job& job) { return WriteBlock(job); }),
         showProgress_(ProgressLineWanted(streams.output, streams.errors)),
         start_(Clock::now()) {}
 
@@ -79,62 +85,49 @@ class BatchRun {
   }
 
  private:
-  // What is known of the file being read.
-  struct File {
-    std::string name;  // as messages show it
-    const BlockReader* reader = nullptr;
-    std::uint64_t size = 0;                // for the progress line; 0 when none is shown
-    std::uint64_t lines = 0;               // lines written or passed over so far
-    std::shared_ptr<const FileWork> work;  // once its first row is read
-  };
-
   // Reads one file to its end; false when the run must end because the output failed.
   bool ReadFile(const std::string& path) {
     const bool standardInput = path == "-";
-    File file;
-    file.name = PrintableText(standardInput ? kStandardInputName : path);
+    const std::string name = PrintableText(standardInput ? kStandardInputName : path);
     const int fd = standardInput ? streams_.input : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-      FileFailed(file.name, std::strerror(errno));
+      FileFailed(name, std::strerror(errno));
       return true;
     }
-    const bool completed = ReadBlocks(fd, file);
+    ReadBlocks(fd, name);
     if (!standardInput)
       ::close(fd);
-    return completed;
+    return outputError_ == 0;
   }
 
-  // Reads, computes and writes the blocks of a file, as many in flight as the threads need.
-  bool ReadBlocks(int fd, File& file) {
+  // Reads the blocks of a file and hands them on to be computed and written.
+  void ReadBlocks(int fd, const std::string& name) {
     BlockReader reader(fd, kBlockSize, kLongestLine);
-    file.reader = &reader;
-    file.size = ProgressSize(fd);
-    Start start = Start::kNoRowYet;
-    while (true) {
-      if (pipeline_.Full() && !WriteOldest(file))
-        return false;
+    auto work = std::make_shared<FileWork>();
+    work->name = name;
+    work->size = ProgressSize(fd);
+    bool rows = false;  // the first row has been read and the layout found
+    while (outputError_ == 0) {
       BlockPipeline::Job& job = pipeline_.Next();
       if (!reader.Next(job.block))
         break;
-      if (!file.work) {
-        start = StartFile(job.block, file);
+      if (!rows) {
+        const Start start = StartFile(job.block, *work);
         if (start == Start::kFailed)
-          return true;
+          return;
         if (start == Start::kNoRowYet)
           continue;
+        rows = true;
       }
-      job.work = file.work;
-      pipeline_.Submit(reader.finished() && pipeline_.Empty());
+      job.work = work;
+      job.bytesRead = reader.bytesRead();
+      pipeline_.Submit(reader.finished() || job.block.data.size() < kSmallBlock);
     }
-    while (!pipeline_.Empty()) {
-      if (!WriteOldest(file))
-        return false;
-    }
+    pipeline_.Drain();
     if (reader.error() != 0)
-      FileFailed(file.name, std::strerror(reader.error()));
-    else if (!file.work)
+      FileFailed(name, std::strerror(reader.error()));
+    else if (!rows)
       WriteHeader(TableLayout{}, {});  // a file without rows still says what its rows would be
-    return true;
   }
 
   enum class Start { kRows, kNoRowYet, kFailed };
@@ -142,7 +135,7 @@ class BatchRun {
   // Finds the file's first row in the block, and from it the layout of its rows; the block is
   // left to begin at the first row of data. When the block holds no row its lines are passed
   // over; when the layout cannot be found the file is reported and read no further.
-  Start StartFile(LineBlock& block, File& file) {
+  Start StartFile(LineBlock& block, FileWork& work) {
     if (block.firstOfFile && std::string_view(block.data).starts_with(kByteOrderMark))
       block.begin = kByteOrderMark.size();
     std::uint32_t line = 0;
@@ -159,37 +152,35 @@ class BatchRun {
         // Nothing can be learnt from it: the row of data that it is gets the first six columns.
         TableLayout layout;
         layout.separator = options_.separator.value_or(RowSeparator::kComma);
-        return BeginRows(block, file, layout, at, line);
+        return BeginRows(block, work, layout, at, line);
       }
       if (!IsBlankOrComment(row)) {
         const LayoutChoice choice = ChooseLayout(row, options_);
         if (!choice.layout) {
-          FileFailed(file.name + ":" + std::to_string(file.lines + line + 1), choice.error);
+          FileFailed(work.name + ":" + std::to_string(work.lines + line + 1), choice.error);
           return Start::kFailed;
         }
         if (!choice.layout->header)
-          return BeginRows(block, file, *choice.layout, at, line);
+          return BeginRows(block, work, *choice.layout, at, line);
         RowSplitter splitter(choice.layout->separator);
         WriteHeader(*choice.layout, splitter.Split(row));
-        return BeginRows(block, file, *choice.layout, lineEnd + 1, line + 1);
+        return BeginRows(block, work, *choice.layout, lineEnd + 1, line + 1);
       }
       at = lineEnd + 1;
     }
-    file.lines += line;
+    work.lines += line;
     return Start::kNoRowYet;
   }
 
   // The block from `at`, `line` lines into it, is rows of data of that layout.
-  Start BeginRows(LineBlock& block, File& file, const TableLayout& layout, std::size_t at,
+  Start BeginRows(LineBlock& block, FileWork& work, const TableLayout& layout, std::size_t at,
                   std::uint32_t line) {
     WriteHeader(layout, {});
-    auto work = std::make_shared<FileWork>();
-    work->layout = layout;
-    work->options = &options_;
-    work->outputSeparator = outputSeparator_;
-    file.work = std::move(work);
+    work.layout = layout;
+    work.options = &options_;
+    work.outputSeparator = outputSeparator_;
     block.begin = at;
-    file.lines += line;
+    work.lines += line;
     std::erase_if(block.tooLong, [&](std::uint32_t l) { return l < line; });
     for (std::uint32_t& l : block.tooLong)
       l -= line;
@@ -197,7 +188,7 @@ class BatchRun {
   }
 
   // The output's header, once, from the first file opened that gives one; it fixes the output's
-  // separator.
+  // separator. Nothing else is in flight yet.
   void WriteHeader(const TableLayout& layout, const std::vector<RowField>& headerFields) {
     if (headerWritten_)
       return;
@@ -213,21 +204,19 @@ class BatchRun {
     return outputError_ == 0;
   }
 
-  // Writes the oldest block in flight and reports its rows without a circle; false when the
-  // output failed.
-  bool WriteOldest(File& file) {
-    BlockPipeline::Job& job = pipeline_.Oldest();
+  // Writes a computed block and reports its rows without a circle, on the writing thread; false
+  // when the output failed.
+  bool WriteBlock(BlockPipeline::Job& job) {
     const BlockResult& result = job.result;
+    FileWork& work = *job.work;
     if (!WriteOutput(result.output.View()))
       return false;
     for (const BlockResult::Failure& failure : result.failures)
-      LineFailed(file.name, file.lines + failure.line + 1, failure.reason);
-    file.lines += result.lines;
+      LineFailed(work.name, work.lines + failure.line + 1, failure.reason);
+    work.lines += result.lines;
     rowsDone_ += result.lines;
-    if (file.size != 0)
-      ReportProgress(static_cast<double>(file.reader->bytesRead()) /
-                     static_cast<double>(file.size));
-    pipeline_.Release();
+    if (work.size != 0)
+      ReportProgress(static_cast<double>(job.bytesRead) / static_cast<double>(work.size));
     return true;
   }
 
@@ -279,7 +268,7 @@ class BatchRun {
   Clock::time_point start_;
   bool headerWritten_ = false;
   char outputSeparator_ = ',';
-  int outputError_ = 0;
+  std::atomic<int> outputError_ = 0;  // set by the writing thread, read by the reading one
   std::uint64_t rowsDone_ = 0;
   int status_ = kBatchAllCircles;
 };

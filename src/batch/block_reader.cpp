@@ -69,8 +69,8 @@ void BlockReader::SkipRestOfLine() {
 }
 
 // A regular file is read in full blocks; anything else (a pipe, a terminal) is passed on as soon
-// as a read that did not fill what it asked for brings a line end, so that each line typed or
-// sent is answered at once.
+// as nothing more is there to be read and a line end has come, so that each line typed or sent
+// is answered at once.
 bool BlockReader::Next(LineBlock& block) {
   block.data.swap(carry_);
   carry_.clear();
@@ -103,7 +103,10 @@ bool BlockReader::Next(LineBlock& block) {
     if (n < 0)
       return false;
     atEnd_ = n == 0;
-    drained = !regularFile_ && static_cast<std::size_t>(n) < asked;
+    if (!regularFile_ && static_cast<std::size_t>(n) < asked) {
+      pollfd more{fd_, POLLIN, 0};
+      drained = ::poll(&more, 1, 0) == 0;
+    }
   }
   const char* lineEnd = LastLineEnd(block.data);
   const std::size_t kept = static_cast<std::size_t>(lineEnd - block.data.data()) + 1;
