@@ -118,6 +118,8 @@ const char* RowSplitter::ReadQuoted(const char* p, const char* end, RowField& fi
       field.wellFormed = false;
       if (copyStart != std::string::npos)
         copy(p, end);
+      else
+        field.text = std::string_view(textStart, static_cast<std::size_t>(end - textStart));
       p = end;
       break;
     }
