@@ -3,7 +3,7 @@
  * line, solves each by the same bisector equations in the 80-bit format, rounds the results to 4
  * places and writes each row with its centre, its radius and an empty error column, one write per
  * block. It takes nothing but such rows: no quotes, names, other separators or error rows. */
-#define _GNU_SOURCE  /* memrchr */
+#define _GNU_SOURCE /* memrchr */
 #include <math.h>
 #include <stdint.h>
 #include <stdio.h>
@@ -12,10 +12,11 @@
 
 enum { kBlock = 256 * 1024, kPlaces = 4 };
 
-static const double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9,
-                                 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17};
+static const double kPowers[] = {1e0, 1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,
+                                 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17};
 
-/* Reads one plain number up to its comma or the end of the line; its value as the nearest double. */
+/* Reads one plain number up to its comma or the end of the line; its value as the nearest double.
+ */
 static const char* ReadNumber(const char* p, double* value) {
   int negative = *p == '-';
   p += negative;
