@@ -50,15 +50,6 @@ int ProcessorsToRunOn() {
   return static_cast<int>(std::clamp<long>(online, 1, 1024));
 }
 
-// True for a line with nothing but blanks, or whose first other character is "#".
-bool IsBlankOrComment(std::string_view line) {
-  for (char c : line) {
-    if (c != ' ' && c != '\t')
-      return c == '#';
-  }
-  return true;
-}
-
 // One batch run: the state shared by all its files.
 class BatchRun {
  public:

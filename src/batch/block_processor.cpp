@@ -16,15 +16,6 @@ namespace {
 // A text quoted in a message is cut after this many characters.
 constexpr std::size_t kLongestQuote = 40;
 
-// True for a line with nothing but blanks, or whose first other character is "#".
-bool IsBlankOrComment(std::string_view line) {
-  for (char c : line) {
-    if (c != ' ' && c != '\t')
-      return c == '#';
-  }
-  return true;
-}
-
 // The text in double quotes, cut short when long, with every byte that is not printable ASCII
 // written as \xHH, so that a message never carries control characters to a terminal.
 std::string Quoted(std::string_view text) {
@@ -54,6 +45,14 @@ std::string FieldName(std::size_t position) {
 }
 
 }  // namespace
+
+bool IsBlankOrComment(std::string_view line) {
+  for (char c : line) {
+    if (c != ' ' && c != '\t')
+      return c == '#';
+  }
+  return true;
+}
 
 BlockProcessor::BlockProcessor(const TableLayout& layout, const BatchOptions& options,
                                char outputSeparator)

@@ -17,6 +17,10 @@ namespace quorvel {
 // The most characters a line may have besides its line end; a longer one gives an error row.
 inline constexpr std::size_t kLongestLine = 1024 * 1024;
 
+// True for a line with nothing but blanks, or whose first other character is "#": a line that is
+// no row.
+bool IsBlankOrComment(std::string_view line);
+
 // What one block of lines gives: the output rows and the reasons of the rows that gave no circle.
 struct BlockResult {
   struct Failure {
