@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "model/usage_error.h"
+
 namespace quorvel {
 
 namespace {
@@ -41,14 +43,6 @@ constexpr std::array<OptionSpec, 9> kOptions = {{
     {"separator", '\0', true, OptionName::kSeparator},
     {"columns", '\0', true, OptionName::kColumns},
 }};
-
-// A usage error naming what is wrong.
-BatchCommandLine UsageError(std::string error) {
-  BatchCommandLine commandLine;
-  commandLine.request = BatchCommandLine::Request::kUsageError;
-  commandLine.error = std::move(error);
-  return commandLine;
-}
 
 const OptionSpec* LongOption(std::string_view name) {
   for (const OptionSpec& option : kOptions) {
@@ -176,11 +170,11 @@ BatchCommandLine ParseBatchCommandLine(int argc, const char* const* argv) {
     const OptionSpec* option = isLong ? LongOption(name) : ShortOption(name[0]);
     const std::string shown = isLong ? "--" + std::string(name) : "-" + std::string(name);
     if (option == nullptr)
-      return UsageError("unknown option '" + shown + "'");
+      return UsageError<BatchCommandLine>("unknown option '" + shown + "'");
     std::string_view value;
     if (!option->takesValue) {
       if (equals != std::string_view::npos || (!isLong && argument.size() > 2))
-        return UsageError("option '" + shown + "' takes no value");
+        return UsageError<BatchCommandLine>("option '" + shown + "' takes no value");
     } else if (equals != std::string_view::npos) {
       value = argument.substr(equals + 1);
     } else if (!isLong && argument.size() > 2) {
@@ -188,16 +182,17 @@ BatchCommandLine ParseBatchCommandLine(int argc, const char* const* argv) {
     } else if (i + 1 < argc) {
       value = argv[++i];
     } else {
-      return UsageError("option '" + shown + "' needs a value");
+      return UsageError<BatchCommandLine>("option '" + shown + "' needs a value");
     }
     if (option->name == OptionName::kHelp)
       commandLine.request = BatchCommandLine::Request::kHelp;
     const std::string error = Apply(*option, value, options);
     if (!error.empty())
-      return UsageError(error);
+      return UsageError<BatchCommandLine>(error);
   }
   if (options.decimalComma && options.separator == RowSeparator::kComma)
-    return UsageError("--decimal-comma needs a separator other than the comma: ';' or 'tab'");
+    return UsageError<BatchCommandLine>(
+        "--decimal-comma needs a separator other than the comma: ';' or 'tab'");
   return commandLine;
 }
 

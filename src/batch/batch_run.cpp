@@ -19,8 +19,8 @@
 #include "batch/block_reader.h"
 #include "batch/progress_line.h"
 #include "batch/table_layout.h"
-#include "batch/whole_write.h"
-#include "numeric/printable_text.h"
+#include "model/printable_text.h"
+#include "model/write_all.h"
 
 namespace quorvel {
 
@@ -191,7 +191,7 @@ class BatchRun {
 
   bool WriteOutput(std::string_view text) {
     if (outputError_ == 0)
-      outputError_ = WriteWhole(streams_.output, text);
+      outputError_ = WriteAll(streams_.output, text) ? 0 : errno;
     return outputError_ == 0;
   }
 
@@ -220,14 +220,14 @@ class BatchRun {
   }
 
   void ReportProgress(double fraction) {
-    WriteWhole(streams_.errors, progress_.Update(Clock::now() - start_, fraction, rowsDone_));
+    WriteAll(streams_.errors, progress_.Update(Clock::now() - start_, fraction, rowsDone_));
   }
 
-  void ReportProgressEnd() { WriteWhole(streams_.errors, progress_.Clear()); }
+  void ReportProgressEnd() { WriteAll(streams_.errors, progress_.Clear()); }
 
   // One message on the error stream, with the progress line out of its way.
   void Report(const std::string& message) {
-    WriteWhole(streams_.errors, progress_.Clear() + "quorvel: " + message + "\n");
+    WriteAll(streams_.errors, progress_.Clear() + "quorvel: " + message + "\n");
   }
 
   void LineFailed(const std::string& name, std::uint64_t line, const std::string& what) {

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "batch/csv_field.h"
-#include "numeric/printable_text.h"
+#include "model/printable_text.h"
 
 namespace quorvel {
 
