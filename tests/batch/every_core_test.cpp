@@ -199,21 +199,23 @@ TEST(EveryCore, NonBlockingStandardInputAndOutputAreWaitedOn) {
 struct PseudoTerminal {
   PseudoTerminal() {
     master = ::posix_openpt(O_RDWR | O_NOCTTY);
-    ::grantpt(master);
-    ::unlockpt(master);
+    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0)
+      return;
     terminal = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
   }
   ~PseudoTerminal() {
     ::close(terminal);
     ::close(master);
   }
-  int master;
-  int terminal;
+  int master = -1;
+  int terminal = -1;
 };
 
 TEST(EveryCore, TheProgressLineIsDrawnOnlyOnATerminalThatIsNotTheOutputsToo) {
   PseudoTerminal first;
   PseudoTerminal second;
+  if (first.terminal < 0 || second.terminal < 0)
+    GTEST_SKIP() << "no pseudo-terminals here";
   int pipe[2];
   ASSERT_EQ(::pipe(pipe), 0);
   EXPECT_TRUE(ProgressLineWanted(pipe[1], first.terminal));
