@@ -1,7 +1,10 @@
-// A million random triangles through quorvel --batch and through mawk running the same formula,
-// on the same file, to /dev/null: the rows per second of both, their ratio, and the peak memory
-// of each run.
+// A million survey rows through quorvel --batch on one thread, on every core and on two, beside
+// the least C program doing the same work and mawk running the same formula: rows per second,
+// the ratios the targets ask for, and the peak memory of each run. The runs take turns, round
+// after round, and the best round of each counts, so that a busy moment of a shared machine does
+// not fall on one of them only.
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,16 +23,28 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kTriangles = 1'000'000;
-constexpr int kRounds = 3;  // each program runs this often; its best round counts
+constexpr int kRounds = 5;
 constexpr std::uint64_t kSeed = 20261224;
-constexpr double kTargetRatio = 4;
-constexpr double kTargetPeakMebibytes = 8;
+constexpr double kTargetOneThreadRate = 3e6;     // rows/s to /dev/null
+constexpr double kTargetAllCoresRate = 15e6;     // rows/s to a file
+constexpr double kTargetAllCoresSpeedUp = 6;     // times --jobs=1
+constexpr double kTargetOfMinimalProgram = 1.5;  // --jobs=1 takes at most this many times as long
+constexpr double kTargetPeakMebibytes = 64;
 
 // One run of a program: its wall time, its peak resident memory and how it ended.
 struct Run {
   double seconds = 0;
   double peakMebibytes = 0;
   int status = -1;
+};
+
+// What is measured, and how.
+struct Contender {
+  const char* name;
+  std::vector<std::string> command;
+  bool toFile;     // to a file, else to /dev/null
+  int processors;  // 0 for every one
+  std::vector<Run> runs;
 };
 
 // Survey coordinates with three decimals, under a header line, as a field book would give them.
@@ -50,18 +65,26 @@ void WriteTriangles(const std::string& path) {
   std::fclose(file);
 }
 
-// Runs the program with its output to /dev/null and measures it.
-Run Measure(const std::vector<std::string>& command) {
-  std::vector<char*> argv;
+// Runs the command with its output to the path and measures it; with `processors`, on the
+// first that many processors only, as taskset would.
+Run Measure(const std::vector<std::string>& command, const std::string& output, int processors) {
   std::vector<std::string> args = command;
+  std::vector<char*> argv;
   for (std::string& arg : args)
     argv.push_back(arg.data());
   argv.push_back(nullptr);
   const Clock::time_point start = Clock::now();
   const pid_t pid = ::fork();
   if (pid == 0) {
-    const int null = ::open("/dev/null", O_WRONLY);
-    ::dup2(null, STDOUT_FILENO);
+    if (processors > 0) {
+      cpu_set_t set;
+      CPU_ZERO(&set);
+      for (int cpu = 0; cpu < processors; ++cpu)
+        CPU_SET(cpu, &set);
+      ::sched_setaffinity(0, sizeof set, &set);
+    }
+    const int fd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::dup2(fd, STDOUT_FILENO);
     ::execvp(argv[0], argv.data());
     std::perror(argv[0]);
     ::_exit(127);
@@ -87,6 +110,10 @@ Run Best(const std::vector<Run>& runs) {
   return best;
 }
 
+const char* Verdict(bool met) {
+  return met ? "met" : "NOT met";
+}
+
 }  // namespace
 
 int main() {
@@ -94,34 +121,56 @@ int main() {
       std::filesystem::temp_directory_path() / ("quorvel-batch-bench-" + std::to_string(getpid()));
   std::filesystem::create_directories(directory);
   const std::string input = (directory / "triangles.csv").string();
+  const std::string output = (directory / "circles.csv").string();
   WriteTriangles(input);
 
-  // Taking turns, so that a busy moment of the machine does not fall on one program only.
-  std::vector<Run> quorvel;
-  std::vector<Run> mawk;
+  std::vector<Contender> contenders = {
+      {"--jobs=1, /dev/null", {QUORVEL_BINARY, "--batch", "--jobs=1", input}, false, 0, {}},
+      {"minimal C program", {MINIMAL_BATCH_BINARY, input}, false, 0, {}},
+      {"mawk, %.4f", {"mawk", "-f", MAWK_SCRIPT, input}, false, 0, {}},
+      {"all cores, /dev/null", {QUORVEL_BINARY, "--batch", input}, false, 0, {}},
+      {"all cores, a file", {QUORVEL_BINARY, "--batch", input}, true, 0, {}},
+      {"2 cores, /dev/null", {QUORVEL_BINARY, "--batch", input}, false, 2, {}},
+      {"2 cores, a file", {QUORVEL_BINARY, "--batch", input}, true, 2, {}},
+  };
   for (int round = 0; round < kRounds; ++round) {
-    quorvel.push_back(Measure({QUORVEL_BINARY, "--batch", input}));
-    mawk.push_back(Measure({"mawk", "-f", MAWK_SCRIPT, input}));
+    for (Contender& contender : contenders)
+      contender.runs.push_back(Measure(contender.command, contender.toFile ? output : "/dev/null",
+                                       contender.processors));
   }
   std::filesystem::remove_all(directory);
 
-  const Run q = Best(quorvel);
-  const Run m = Best(mawk);
-  if (q.status != 0 || m.status != 0) {
-    std::fprintf(stderr, "a run failed: quorvel status %d, mawk status %d\n", q.status, m.status);
-    return 1;
+  std::vector<Run> best;
+  for (const Contender& contender : contenders) {
+    best.push_back(Best(contender.runs));
+    if (best.back().status != 0) {
+      std::fprintf(stderr, "%s failed with status %d\n", contender.name, best.back().status);
+      return 1;
+    }
   }
-  const double quorvelRate = kTriangles / q.seconds;
-  const double mawkRate = kTriangles / m.seconds;
-  const double ratio = quorvelRate / mawkRate;
-  std::printf("%d triangles, best of %d rounds each, output to /dev/null\n", kTriangles, kRounds);
-  std::printf("  quorvel --batch  %10.0f rows/s  %6.3f s  peak %5.2f MiB\n", quorvelRate, q.seconds,
-              q.peakMebibytes);
-  std::printf("  mawk, %%.4f       %10.0f rows/s  %6.3f s  peak %5.2f MiB\n", mawkRate, m.seconds,
-              m.peakMebibytes);
-  std::printf("  ratio %.2fx (target at least %.0fx): %s\n", ratio, kTargetRatio,
-              ratio >= kTargetRatio ? "met" : "NOT met");
-  std::printf("  peak memory %.2f MiB (target under %.0f MiB): %s\n", q.peakMebibytes,
-              kTargetPeakMebibytes, q.peakMebibytes < kTargetPeakMebibytes ? "met" : "NOT met");
+  std::printf("%d survey rows, best of %d interleaved rounds each, on %ld online processors\n",
+              kTriangles, kRounds, ::sysconf(_SC_NPROCESSORS_ONLN));
+  for (std::size_t i = 0; i < contenders.size(); ++i)
+    std::printf("  %-22s %10.0f rows/s  %6.3f s  peak %6.2f MiB\n", contenders[i].name,
+                kTriangles / best[i].seconds, best[i].seconds, best[i].peakMebibytes);
+  const double oneThread = kTriangles / best[0].seconds;
+  const double ofMinimal = best[0].seconds / best[1].seconds;
+  const double allCoresToFile = kTriangles / best[4].seconds;
+  const double speedUp = best[0].seconds / best[4].seconds;
+  double peak = 0;
+  for (const Run& run : {best[0], best[3], best[4], best[5], best[6]})
+    peak = std::max(peak, run.peakMebibytes);
+  std::printf("  --jobs=1 %.2fM rows/s (target at least %.0fM): %s\n", oneThread / 1e6,
+              kTargetOneThreadRate / 1e6, Verdict(oneThread >= kTargetOneThreadRate));
+  std::printf("  --jobs=1 takes %.2fx the minimal C program's time (target at most %.1fx): %s\n",
+              ofMinimal, kTargetOfMinimalProgram, Verdict(ofMinimal <= kTargetOfMinimalProgram));
+  std::printf("  all cores %.2fM rows/s to a file (target at least %.0fM): %s\n",
+              allCoresToFile / 1e6, kTargetAllCoresRate / 1e6,
+              Verdict(allCoresToFile >= kTargetAllCoresRate));
+  std::printf("  all cores to a file %.1fx --jobs=1 (target at least %.0fx): %s\n", speedUp,
+              kTargetAllCoresSpeedUp, Verdict(speedUp >= kTargetAllCoresSpeedUp));
+  std::printf("  quorvel %.1fx mawk on one thread\n", best[2].seconds / best[0].seconds);
+  std::printf("  peak memory %.2f MiB (target under %.0f MiB): %s\n", peak, kTargetPeakMebibytes,
+              Verdict(peak < kTargetPeakMebibytes));
   return 0;
 }

@@ -45,7 +45,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
 // Says what the manual page says, in short.
 std::string HelpText() {
   return R"(Usage: quorvel [--printer=DEST | -P DEST]
-       quorvel --batch [--places=P] [--xy] [FILE...]
+       quorvel --batch [OPTION...] [FILE...]
        quorvel --help | --version
 
 Quorvel finds the circle through three points. Type the coordinates of the three
@@ -90,18 +90,28 @@ Environment:
 
 Batch mode:
   quorvel --batch reads FILEs in turn, or standard input when there is none or
-  for -, and writes CSV to standard output; it needs no terminal. Each input
-  line holds one triangle: six numbers in field order (N1 E1 N2 E2 N3 E3),
-  separated by commas, semicolons, tabs or blanks, each typed as in a field.
-  Blank lines, lines starting with # and a first line without a number are
-  skipped. Each output line repeats the six numbers and adds the centre and
-  the radius exactly as the results screen shows them, with E for D; the
-  three are empty for points on one line. Bad lines are reported on standard
-  error as FILE:LINE. Exit status 0 when every line gave a circle, 1 when
-  some did not, 2 for a wrong argument or a file that cannot be read, 74
-  when standard output cannot be written.
-  --places=P    round the results to P decimal places, 0 to 9 (4 if not given)
-  --xy          name the columns x1,y1,... instead of n1,e1,...
+  for -, and writes CSV to standard output; it needs no terminal. Each row
+  holds one triangle: six numbers (N1 E1 N2 E2 N3 E3), each typed as in a
+  field, among any other columns. Fields are separated by commas, semicolons
+  or tabs (one of them per file, found from its first row) or by blanks, and
+  may be quoted. A first row without a number is a header: its names n1,e1,...
+  (or x1,y1,...) choose the columns, in any order. Blank lines and lines
+  starting with # are skipped. Every row gives one output row, in order: its
+  fields as they stood, then the centre and the radius exactly as the results
+  screen shows them (with E for D), then an error column, which says why a row
+  gave no circle; the reason also goes to standard error as FILE:LINE. Exit
+  status 0 when every row gave a circle, 1 when some did not, 2 for a wrong
+  argument or a file that cannot be read, 74 when standard output cannot be
+  written.
+  -p, --places=P   round the results to P decimal places, 0 to 9 (4 if not given)
+  --xy             name the columns x1,y1,... instead of n1,e1,...
+  --separator=S    the separator of every file: , ; or tab
+  --decimal-comma  numbers in and out are written 5000000,123 (separator ; or tab)
+  --columns=LIST   the six columns, by position from 1 or by the header's names
+  --skip-errors    leave out the rows without a circle, and the error column
+  -j, --jobs=N     compute on N threads (as many as there are processors if not
+                   given); the output is the same for any N
+  An option's value may also follow it: --places 9, -p 9.
 
 Exit status:
   0       ended with Esc

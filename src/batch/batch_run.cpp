@@ -1,26 +1,26 @@
 #include "batch/batch_run.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <array>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
-#include "batch/line_reader.h"
-#include "batch/output_buffer.h"
-#include "batch/plain_value.h"
+#include "batch/block_pipeline.h"
+#include "batch/block_processor.h"
+#include "batch/block_reader.h"
 #include "batch/progress_line.h"
-#include "batch/result_field.h"
-#include "batch/row_reader.h"
+#include "batch/table_layout.h"
+#include "model/printable_text.h"
 #include "model/write_all.h"
-#include "numeric/plain_number.h"
-#include "solver/circle.h"
 
 namespace quorvel {
 
@@ -28,19 +28,26 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A longer line is reported and passed over rather than held.
-constexpr std::size_t kLongestLine = 1024 * 1024;
-// The six numbers, the three results, their commas and the line end.
-constexpr std::size_t kLongestRow = 6 * kEntryLength + 3 * kLongestResultField + 9;
-// The clock is read once every this many lines, for the progress line.
-constexpr std::uint64_t kLinesPerClockReading = 256;
+// Large enough that handing a block to a thread costs nothing beside its work; an input smaller
+// than one block is read, computed and written without starting a thread.
+constexpr std::size_t kBlockSize = 256 * 1024;
+
+// A block this small, read from a pipe or a terminal that had no more for now, is computed
+// without starting a thread: a few rows typed or sent at a time never start one.
+constexpr std::size_t kSmallBlock = 64 * 1024;
 
 constexpr std::string_view kStandardInputName = "(standard input)";
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-// The header line: the six input columns, then the centre and the radius.
-std::string_view HeaderLine(bool xyNames) {
-  return xyNames ? "x1,y1,x2,y2,x3,y3,center_x,center_y,radius\n"
-                 : "n1,e1,n2,e2,n3,e3,center_n,center_e,radius\n";
+// The processors this process may run on, as nproc counts them: all that are online unless the
+// process was given fewer (taskset, a container's CPU set).
+int ProcessorsToRunOn() {
+  long online = ::sysconf(_SC_NPROCESSORS_ONLN);
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (::sched_getaffinity(0, sizeof set, &set) == 0)
+    online = std::min<long>(online > 0 ? online : CPU_SETSIZE, CPU_COUNT(&set));
+  return static_cast<int>(std::clamp<long>(online, 1, 1024));
 }
 
 // One batch run: the state shared by all its files.
@@ -49,13 +56,12 @@ class BatchRun {
   BatchRun(const BatchOptions& options, const BatchStreams& streams)
       : options_(options),
         streams_(streams),
-        output_(streams.output),
-        outputToTerminal_(::isatty(streams.output) == 1),
-        showProgress_(::isatty(streams.errors) == 1),
+        pipeline_(options.jobs > 0 ? options.jobs : ProcessorsToRunOn(),
+                  [this](BlockPipeline::Job& job) { return WriteBlock(job); }),
+        showProgress_(ProgressLineWanted(streams.output, streams.errors)),
         start_(Clock::now()) {}
 
   int Run() {
-    output_.Append(HeaderLine(options_.xyNames));
     if (options_.files.empty()) {
       ReadFile("-");
     } else {
@@ -64,93 +70,145 @@ class BatchRun {
           break;
       }
     }
-    if (output_.Flush())
+    if (outputError_ == 0)
       ReportProgressEnd();
     return WriteFailed() ? kBatchWriteFailed : status_;
   }
 
  private:
   // Reads one file to its end; false when the run must end because the output failed.
-  bool ReadFile(const std::string& file) {
-    const bool standardInput = file == "-";
-    const std::string name = standardInput ? std::string(kStandardInputName) : file;
-    const int fd = standardInput ? streams_.input : ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  bool ReadFile(const std::string& path) {
+    const bool standardInput = path == "-";
+    const std::string name = PrintableText(standardInput ? kStandardInputName : path);
+    const int fd = standardInput ? streams_.input : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-      FileFailed(name, errno);
+      FileFailed(name, std::strerror(errno));
       return true;
     }
-    const bool completed = ReadLines(fd, name);
+    ReadBlocks(fd, name);
     if (!standardInput)
       ::close(fd);
-    return completed;
+    return outputError_ == 0;
   }
 
-  bool ReadLines(int fd, const std::string& name) {
-    LineReader lines(fd, kLongestLine);
-    RowReader rows;
-    Row row;
-    const std::uint64_t size = ProgressSize(fd);
-    std::uint64_t lineNumber = 0;
-    std::string_view line;
-    while (true) {
-      const LineReader::Status status = lines.Next(line);
-      if (status == LineReader::Status::kEnd)
-        return true;
-      if (status == LineReader::Status::kError) {
-        FileFailed(name, lines.error());
-        return true;
+  // Reads the blocks of a file and hands them on to be computed and written.
+  void ReadBlocks(int fd, const std::string& name) {
+    BlockReader reader(fd, kBlockSize, kLongestLine);
+    auto work = std::make_shared<FileWork>();
+    work->name = name;
+    work->size = ProgressSize(fd);
+    bool rows = false;  // the first row has been read and the layout found
+    while (outputError_ == 0) {
+      BlockPipeline::Job& job = pipeline_.Next();
+      if (!reader.Next(job.block))
+        break;
+      if (!rows) {
+        const Start start = StartFile(job.block, *work);
+        if (start == Start::kFailed)
+          return;
+        if (start == Start::kNoRowYet)
+          continue;
+        rows = true;
       }
-      ++lineNumber;
-      if (status == LineReader::Status::kTooLong)
-        LineFailed(name, lineNumber, "line longer than 1 MiB");
-      else {
-        rows.Read(line, row);
-        Solve(row, name, lineNumber);
-      }
-      // Someone reading at a terminal sees each circle as its line is read.
-      if (outputToTerminal_)
-        output_.Flush();
-      if (output_.failed())
-        return false;
-      ++linesDone_;
-      if (size != 0 && linesDone_ % kLinesPerClockReading == 0)
-        ReportProgress(static_cast<double>(lines.bytesRead()) / static_cast<double>(size));
+      job.work = work;
+      job.bytesRead = reader.bytesRead();
+      pipeline_.Submit(reader.finished() || job.block.data.size() < kSmallBlock);
     }
+    pipeline_.Drain();
+    if (reader.error() != 0)
+      FileFailed(name, std::strerror(reader.error()));
+    else if (!rows)
+      WriteHeader(TableLayout{}, {});  // a file without rows still says what its rows would be
   }
 
-  // Writes the circle of one row, or reports why there is none.
-  void Solve(const Row& row, const std::string& name, std::uint64_t lineNumber) {
-    if (row.kind == Row::Kind::kSkipped)
+  enum class Start { kRows, kNoRowYet, kFailed };
+
+  // Finds the file's first row in the block, and from it the layout of its rows; the block is
+  // left to begin at the first row of data. When the block holds no row its lines are passed
+  // over; when the layout cannot be found the file is reported and read no further.
+  Start StartFile(LineBlock& block, FileWork& work) {
+    if (block.firstOfFile && std::string_view(block.data).starts_with(kByteOrderMark))
+      block.begin = kByteOrderMark.size();
+    std::uint32_t line = 0;
+    std::size_t at = block.begin;
+    auto tooLong = block.tooLong.begin();
+    for (; at < block.data.size(); ++line) {
+      const std::size_t lineEnd = block.data.find('\n', at);
+      std::string_view row(block.data.data() + at, lineEnd - at);
+      if (!row.empty() && row.back() == '\r')
+        row.remove_suffix(1);
+      const bool overlong =
+          (tooLong != block.tooLong.end() && *tooLong == line) || row.size() > kLongestLine;
+      if (overlong) {
+        // Nothing can be learnt from it: the row of data that it is gets the first six columns.
+        TableLayout layout;
+        layout.separator = options_.separator.value_or(RowSeparator::kComma);
+        return BeginRows(block, work, layout, at, line);
+      }
+      if (!IsBlankOrComment(row)) {
+        const LayoutChoice choice = ChooseLayout(row, options_);
+        if (!choice.layout) {
+          FileFailed(work.name + ":" + std::to_string(work.lines + line + 1), choice.error);
+          return Start::kFailed;
+        }
+        if (!choice.layout->header)
+          return BeginRows(block, work, *choice.layout, at, line);
+        RowSplitter splitter(choice.layout->separator);
+        WriteHeader(*choice.layout, splitter.Split(row));
+        return BeginRows(block, work, *choice.layout, lineEnd + 1, line + 1);
+      }
+      at = lineEnd + 1;
+    }
+    work.lines += line;
+    return Start::kNoRowYet;
+  }
+
+  // The block from `at`, `line` lines into it, is rows of data of that layout.
+  Start BeginRows(LineBlock& block, FileWork& work, const TableLayout& layout, std::size_t at,
+                  std::uint32_t line) {
+    WriteHeader(layout, {});
+    work.layout = layout;
+    work.options = &options_;
+    work.outputSeparator = outputSeparator_;
+    block.begin = at;
+    work.lines += line;
+    std::erase_if(block.tooLong, [&](std::uint32_t l) { return l < line; });
+    for (std::uint32_t& l : block.tooLong)
+      l -= line;
+    return Start::kRows;
+  }
+
+  // The output's header, once, from the first file opened that gives one; it fixes the output's
+  // separator. Nothing else is in flight yet.
+  void WriteHeader(const TableLayout& layout, const std::vector<RowField>& headerFields) {
+    if (headerWritten_)
       return;
-    if (row.kind == Row::Kind::kError) {
-      LineFailed(name, lineNumber, row.error);
-      return;
-    }
-    const TriangleTexts& texts = row.texts;
-    std::array<double, 6> v{};
-    for (std::size_t i = 0; i < v.size(); ++i)
-      v[i] = PlainValue(texts[i], row.digits[i]);
-    const Triangle points = {Point{v[0], v[1]}, Point{v[2], v[3]}, Point{v[4], v[5]}};
-    const CircleSolution solution = SolveCircle(points);
-    char* out = output_.Reserve(kLongestRow);
-    for (std::string_view text : texts) {
-      out = std::copy(text.begin(), text.end(), out);
-      *out++ = ',';
-    }
-    if (solution.outcome == CircleOutcome::kCircle) {
-      out = WriteResultField(solution.centerA, options_.places, out);
-      *out++ = ',';
-      out = WriteResultField(solution.centerB, options_.places, out);
-      *out++ = ',';
-      out = WriteResultField(solution.radius, options_.places, out);
-    } else {
-      *out++ = ',';
-      *out++ = ',';
-    }
-    *out++ = '\n';
-    output_.Commit(out);
-    if (solution.outcome != CircleOutcome::kCircle)
-      LineFailed(name, lineNumber, "points may all be on same line");
+    headerWritten_ = true;
+    if (options_.decimalComma)
+      outputSeparator_ = layout.separator == RowSeparator::kTab ? '\t' : ';';
+    WriteOutput(OutputHeader(layout, headerFields, options_, outputSeparator_));
+  }
+
+  bool WriteOutput(std::string_view text) {
+    if (outputError_ == 0)
+      outputError_ = WriteAll(streams_.output, text) ? 0 : errno;
+    return outputError_ == 0;
+  }
+
+  // Writes a computed block and reports its rows without a circle, on the writing thread; false
+  // when the output failed.
+  bool WriteBlock(BlockPipeline::Job& job) {
+    const BlockResult& result = job.result;
+    FileWork& work = *job.work;
+    if (!WriteOutput(result.output.View()))
+      return false;
+    for (const BlockResult::Failure& failure : result.failures)
+      LineFailed(work.name, work.lines + failure.line + 1, failure.reason);
+    work.lines += result.lines;
+    rowsDone_ += result.lines;
+    if (work.size != 0)
+      ReportProgress(static_cast<double>(job.bytesRead) / static_cast<double>(work.size));
+    return true;
   }
 
   // The size of a regular file, for the part of it done; 0 when no progress is to be shown.
@@ -162,35 +220,32 @@ class BatchRun {
   }
 
   void ReportProgress(double fraction) {
-    WriteAll(streams_.errors, progress_.Update(Clock::now() - start_, fraction, linesDone_));
+    WriteAll(streams_.errors, progress_.Update(Clock::now() - start_, fraction, rowsDone_));
   }
 
   void ReportProgressEnd() { WriteAll(streams_.errors, progress_.Clear()); }
 
-  // One message on the error stream, with the progress line out of its way and, at a terminal,
-  // after the rows before it.
+  // One message on the error stream, with the progress line out of its way.
   void Report(const std::string& message) {
-    if (outputToTerminal_)
-      output_.Flush();
     WriteAll(streams_.errors, progress_.Clear() + "quorvel: " + message + "\n");
   }
 
-  void LineFailed(const std::string& name, std::uint64_t lineNumber, const std::string& what) {
-    Report(name + ":" + std::to_string(lineNumber) + ": " + what);
+  void LineFailed(const std::string& name, std::uint64_t line, const std::string& what) {
+    Report(name + ":" + std::to_string(line) + ": " + what);
     status_ = std::max(status_, kBatchSomeLinesFailed);
   }
 
-  void FileFailed(const std::string& name, int error) {
-    Report(name + ": " + std::strerror(error));
+  void FileFailed(const std::string& name, const std::string& what) {
+    Report(name + ": " + what);
     status_ = kBatchCannotRead;
   }
 
   // A closed pipe ends the run without a word: the reader has all it wanted.
   bool WriteFailed() {
-    if (!output_.failed())
+    if (outputError_ == 0)
       return false;
-    if (output_.error() != EPIPE)
-      Report("cannot write the results: " + std::string(std::strerror(output_.error())));
+    if (outputError_ != EPIPE)
+      Report("cannot write the results: " + std::string(std::strerror(outputError_)));
     else
       ReportProgressEnd();
     return true;
@@ -198,12 +253,14 @@ class BatchRun {
 
   const BatchOptions& options_;
   const BatchStreams& streams_;
-  OutputBuffer output_;
+  BlockPipeline pipeline_;
   ProgressLine progress_;
-  bool outputToTerminal_;
   bool showProgress_;
   Clock::time_point start_;
-  std::uint64_t linesDone_ = 0;
+  bool headerWritten_ = false;
+  char outputSeparator_ = ',';
+  std::atomic<int> outputError_ = 0;  // set by the writing thread, read by the reading one
+  std::uint64_t rowsDone_ = 0;
   int status_ = kBatchAllCircles;
 };
 

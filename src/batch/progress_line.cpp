@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace quorvel {
 
 namespace {
@@ -38,6 +41,18 @@ std::string ProgressLine::Clear() {
   std::string text = "\r" + std::string(shownLength_, ' ') + "\r";
   shownLength_ = 0;
   return text;
+}
+
+bool ProgressLineWanted(int outputFd, int errorFd) {
+  if (::isatty(errorFd) != 1)
+    return false;
+  if (::isatty(outputFd) != 1)
+    return true;
+  struct stat output {};
+  struct stat errors {};
+  if (::fstat(outputFd, &output) != 0 || ::fstat(errorFd, &errors) != 0)
+    return false;
+  return output.st_rdev != errors.st_rdev;
 }
 
 }  // namespace quorvel

@@ -27,4 +27,8 @@ class ProgressLine {
   std::size_t shownLength_ = 0;  // 0 when nothing is shown
 };
 
+// True when the progress line has a terminal of its own to be drawn on: the error stream is a
+// terminal and the output is not that same terminal, where the line would be glued onto rows.
+bool ProgressLineWanted(int outputFd, int errorFd);
+
 }  // namespace quorvel

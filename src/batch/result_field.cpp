@@ -1,6 +1,5 @@
 #include "batch/result_field.h"
 
-#include <charconv>
 #include <cstring>
 #include <string>
 
@@ -23,26 +22,71 @@ char* WriteScreenText(double x, std::int16_t places, char* out) {
   return out;
 }
 
-// Writes units x 10^-places as the screen writes a number: a minus when negative, no 0 before
-// the point, no trailing zeros and no point without a digit after it.
+constexpr char kPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+void WritePair(std::uint32_t pair, char* out) {
+  std::memcpy(out, kPairs + 2 * pair, 2);
+}
+
+// Exactly eight digits of v < 10^8; the four pairs are formed independently of each other.
+void WriteEightDigits(std::uint32_t v, char* out) {
+  const std::uint32_t high = v / 10000;
+  const std::uint32_t low = v % 10000;
+  WritePair(high / 100, out);
+  WritePair(high % 100, out + 2);
+  WritePair(low / 100, out + 4);
+  WritePair(low % 100, out + 6);
+}
+
+// The digits of v without leading zeros, ending just before `end`; returns where they start.
+char* WriteDigitsBefore(std::uint32_t v, char* end) {
+  while (v >= 100) {
+    end -= 2;
+    WritePair(v % 100, end);
+    v /= 100;
+  }
+  if (v >= 10) {
+    end -= 2;
+    WritePair(v, end);
+  } else {
+    *--end = static_cast<char>('0' + v);
+  }
+  return end;
+}
+
+// Writes units x 10^-places, units below 10^14, as the screen writes a number: a minus when
+// negative, no 0 before the point, no trailing zeros and no point without a digit after it. The
+// digits are formed in two halves whose pairs do not wait for each other, for this is most of the
+// time a results file takes to write.
 char* WriteDecimal(bool negative, std::uint64_t units, int places, char* out) {
-  char digits[20];
-  const int count =
-      static_cast<int>(std::to_chars(digits, digits + sizeof digits, units).ptr - digits);
-  const int whole = count > places ? count - places : 0;  // digits before the point
-  int last = count;                                       // past the last digit written
-  while (last > whole && digits[last - 1] == '0')
-    --last;
+  char digits[24];
+  char* end = digits + sizeof digits;
+  char* first;
+  if (units >= 100000000) {
+    WriteEightDigits(static_cast<std::uint32_t>(units % 100000000), end - 8);
+    first = WriteDigitsBefore(static_cast<std::uint32_t>(units / 100000000), end - 8);
+  } else {
+    first = WriteDigitsBefore(static_cast<std::uint32_t>(units), end);
+  }
+  while (places > 0 && end[-1] == '0') {
+    --end;
+    --places;
+  }
+  const int count = static_cast<int>(end - first);
   if (negative)
     *out++ = '-';
-  std::memcpy(out, digits, static_cast<std::size_t>(whole));
+  const int whole = count > places ? count - places : 0;  // digits before the point
+  std::memcpy(out, first, static_cast<std::size_t>(whole));
   out += whole;
-  if (last > whole) {
+  if (places > 0) {
     *out++ = '.';
     for (int zeros = places - count; zeros > 0; --zeros)
       *out++ = '0';
-    std::memcpy(out, digits + whole, static_cast<std::size_t>(last - whole));
-    out += last - whole;
+    std::memcpy(out, first + whole, static_cast<std::size_t>(count - whole));
+    out += count - whole;
   }
   return out;
 }
@@ -62,7 +106,11 @@ char* WriteResultField(double x, std::int16_t places, char* out) {
   }
   if (!(units < kShortWayLimit))
     return WriteScreenText(x, places, out);
-  return WriteDecimal(x < 0, static_cast<std::uint64_t>(units), places, out);
+  // Below 10^14 the units are exactly a double, which converts to an integer without the x87
+  // control word changes that a direct conversion costs.
+  const double exact = static_cast<double>(units);
+  return WriteDecimal(x < 0, static_cast<std::uint64_t>(static_cast<std::int64_t>(exact)), places,
+                      out);
 }
 
 }  // namespace quorvel

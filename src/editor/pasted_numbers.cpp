@@ -4,22 +4,13 @@
 #include <string>
 
 #include "editor/field_typing.h"
+#include "numeric/number_row.h"
 #include "numeric/plain_number.h"
 
 namespace quorvel {
 namespace {
 
 constexpr std::size_t kShownPieceLength = 40;  // keeps the longest refusal within 79 columns
-
-// A blank between numbers: a run of them, with or without one hard separator, stands for one.
-bool IsSoftSeparator(char c) {
-  return c == ' ';
-}
-
-// The separators that stand for one each, blanks around them or not.
-bool IsHardSeparator(char c) {
-  return c == '\t' || c == '\r' || c == '\n' || c == ',' || c == ';';
-}
 
 // A piece as the refusal quotes it: printable ASCII only, and cut short when long.
 std::string Shown(std::string_view piece) {
@@ -46,35 +37,20 @@ std::optional<std::string> TypeNumber(std::string text, std::string_view number,
 
 }  // namespace
 
-// Walks the text once; a run of separators holding two hard ones encloses an empty piece.
+// The grammar of every row of numbers; separators at the start and the end hold no empty piece,
+// so that a copied row's final line end moves nothing.
 std::vector<std::string> SplitPastedNumbers(std::string_view text) {
+  RowSplitter splitter(RowSeparator::kAny);
+  const std::vector<RowField>& fields = splitter.Split(text);
+  std::size_t first = 0;
+  std::size_t last = fields.size();
+  while (first < last && fields[first].raw.empty())
+    ++first;
+  while (last > first && fields[last - 1].raw.empty())
+    --last;
   std::vector<std::string> pieces;
-  std::string piece;
-  bool inPiece = false;
-  int hardSeparators = 0;  // in the run of separators since the last piece
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (IsSoftSeparator(c) || IsHardSeparator(c)) {
-      if (inPiece) {
-        pieces.push_back(std::move(piece));
-        piece.clear();
-        inPiece = false;
-        hardSeparators = 0;
-      }
-      // CR LF is one line end.
-      if (IsHardSeparator(c) && !(c == '\n' && i > 0 && text[i - 1] == '\r'))
-        ++hardSeparators;
-      continue;
-    }
-    if (!inPiece && !pieces.empty()) {
-      for (int k = 1; k < hardSeparators; ++k)
-        pieces.emplace_back();
-    }
-    inPiece = true;
-    piece += c;
-  }
-  if (inPiece)
-    pieces.push_back(std::move(piece));
+  for (std::size_t i = first; i < last; ++i)
+    pieces.emplace_back(fields[i].text);
   return pieces;
 }
 

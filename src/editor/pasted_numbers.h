@@ -12,8 +12,9 @@ namespace quorvel {
 // number typed as its keys would type it, or refused whole, so that a paste never changes a
 // number silently.
 
-// The pieces of a pasted text between separators. A separator is a Tab, CR, LF, CR LF, ',' or ';'
-// with any blanks around it, or a run of blanks alone. Separators at the start and the end are
+// The pieces of a pasted text between separators, as a row of numbers is read everywhere
+// (numeric/number_row.h): a separator is a Tab, CR, LF, CR LF, ',' or ';' with any blanks around
+// it, or a run of blanks alone; a quoted piece is unquoted. Separators at the start and the end are
 // ignored; two with nothing between them give an empty piece.
 std::vector<std::string> SplitPastedNumbers(std::string_view text);
 

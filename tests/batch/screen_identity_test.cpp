@@ -173,13 +173,15 @@ TEST(BatchBesideTheScreen, GivesTheResultsScreensTextsForRandomTrianglesAtEveryP
       const Texts& texts = triangles[i];
       SCOPED_TRACE(lines[i + 1] + " at " + std::to_string(places) + " places");
       const std::vector<std::string> fields = Fields(lines[i + 1]);
-      ASSERT_EQ(fields.size(), 9u);
+      ASSERT_EQ(fields.size(), 10u);
       for (int field = 0; field < 6; ++field)
         EXPECT_EQ(fields[field], texts[field]);
       const std::array<std::string, 3> shown = ScreenResults(texts, places);
       EXPECT_EQ(fields[6], shown[0]);
       EXPECT_EQ(fields[7], shown[1]);
       EXPECT_EQ(fields[8], shown[2]);
+      // The error column says why exactly when the screen shows no circle.
+      EXPECT_EQ(fields[9].empty(), !shown[0].empty());
       circles += shown[0].empty() ? 0 : 1;
       exponentForms += shown[2].find('E') != std::string::npos ? 1 : 0;
     }

@@ -32,6 +32,8 @@ TEST(PastedNumbersTest, SplitsAtEachSeparatorAndIgnoresThemAtTheEnds) {
       {"", {}},
       {" \r\n ", {}},
       {"1.5e3+7", {"1.5e3+7"}},
+      // Quoted cells are unquoted, as every reader of rows of numbers takes them.
+      {"\"10\"\t\"2,5\"\t\"\"", {"10", "2,5", ""}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

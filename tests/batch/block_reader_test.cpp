@@ -1,4 +1,4 @@
-#include "batch/line_reader.h"
+#include "batch/block_reader.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -14,34 +14,48 @@
 namespace quorvel {
 namespace {
 
-using Status = LineReader::Status;
-
-// Every line the reader gives for the text, "<too long>" for one it passes over.
-std::vector<std::string> ReadAll(const std::string& text, std::size_t longestLine) {
+// Every line of the blocks the reader gives for the text, without its line end, "<too long>"
+// for one longer than the longest allowed, as the rows are read from them.
+std::vector<std::string> ReadAll(const std::string& text, std::size_t longestLine,
+                                 std::size_t blockSize = 4096) {
   ScratchDirectory directory;
   const int fd = ::open(directory.Write("lines", text).c_str(), O_RDONLY);
-  LineReader reader(fd, longestLine);
+  BlockReader reader(fd, blockSize, longestLine);
   std::vector<std::string> lines;
-  std::string_view line;
-  for (Status status = reader.Next(line); status != Status::kEnd; status = reader.Next(line)) {
-    EXPECT_NE(status, Status::kError);
-    if (status == Status::kError)
-      break;
-    lines.emplace_back(status == Status::kTooLong ? "<too long>" : std::string(line));
+  LineBlock block;
+  bool first = true;
+  while (reader.Next(block)) {
+    EXPECT_EQ(block.firstOfFile, first);
+    first = false;
+    EXPECT_EQ(block.data.back(), '\n');
+    auto tooLong = block.tooLong.begin();
+    std::uint32_t index = 0;
+    for (std::size_t at = block.begin; at < block.data.size(); ++index) {
+      const std::size_t end = block.data.find('\n', at);
+      std::string line = block.data.substr(at, end - at);
+      at = end + 1;
+      if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+      const bool skipped = tooLong != block.tooLong.end() && *tooLong == index;
+      tooLong += skipped ? 1 : 0;
+      lines.push_back(skipped || line.size() > longestLine ? "<too long>" : line);
+    }
   }
+  EXPECT_EQ(reader.error(), 0);
+  EXPECT_TRUE(reader.finished());
   EXPECT_EQ(reader.bytesRead(), text.size());
   ::close(fd);
   return lines;
 }
 
-TEST(LineReader, TakesLfAndCrLfAndALastLineWithoutEither) {
+TEST(BlockReader, TakesLfAndCrLfAndALastLineWithoutEither) {
   EXPECT_EQ(ReadAll("a\nb\r\n\n\r\nc\rd\ne", 100),
             (std::vector<std::string>{"a", "b", "", "", "c\rd", "e"}));
   EXPECT_EQ(ReadAll("a\r", 100), (std::vector<std::string>{"a"}));
   EXPECT_TRUE(ReadAll("", 100).empty());
 }
 
-TEST(LineReader, PassesOverALineOneCharacterTooLongWhateverEndsIt) {
+TEST(BlockReader, PassesOverALineOneCharacterTooLongWhateverEndsIt) {
   constexpr std::size_t kLongest = 1024 * 1024;
   const std::string longest(kLongest, 'x');
   const std::string tooLong(kLongest + 1, 'y');
@@ -56,8 +70,8 @@ TEST(LineReader, PassesOverALineOneCharacterTooLongWhateverEndsIt) {
             (std::vector<std::string>{"<too long>", "z"}));
 }
 
-// Lines of every length across the boundaries of the reads.
-TEST(LineReader, GivesEveryLineOfALongFileAsItStands) {
+// Lines of every length across the boundaries of the blocks and of the reads.
+TEST(BlockReader, GivesEveryLineOfALongFileAsItStands) {
   std::mt19937 random(7);
   std::uniform_int_distribution<int> length(0, 3000);
   std::vector<std::string> expected;
@@ -67,12 +81,14 @@ TEST(LineReader, GivesEveryLineOfALongFileAsItStands) {
                           static_cast<char>('a' + i % 26));
     text += expected.back() + (i % 3 == 0 ? "\r\n" : "\n");
   }
-  EXPECT_EQ(ReadAll(text, 2000), [&] {
-    std::vector<std::string> lines;
+  const std::vector<std::string> lines = [&] {
+    std::vector<std::string> shown;
     for (const std::string& line : expected)
-      lines.push_back(line.size() > 2000 ? "<too long>" : line);
-    return lines;
-  }());
+      shown.push_back(line.size() > 2000 ? "<too long>" : line);
+    return shown;
+  }();
+  for (std::size_t blockSize : {std::size_t{1}, std::size_t{4096}, std::size_t{256 * 1024}})
+    EXPECT_EQ(ReadAll(text, 2000, blockSize), lines) << blockSize;
 }
 
 }  // namespace

@@ -1,0 +1,113 @@
+#include "batch/block_pipeline.h"
+
+#include <algorithm>
+
+namespace quorvel {
+
+namespace {
+
+// Blocks in flight for each thread: one being processed and one read ahead or being written.
+constexpr std::size_t kSlotsPerThread = 2;
+
+}  // namespace
+
+BlockPipeline::BlockPipeline(int threads, Write write)
+    : write_(std::move(write)),
+      jobs_(kSlotsPerThread * static_cast<std::size_t>(std::max(threads, 1))),
+      threads_(std::max(threads, 1)) {}
+
+BlockPipeline::~BlockPipeline() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  work_.notify_all();
+  done_.notify_all();
+  for (std::thread& worker : workers_)
+    worker.join();
+  if (writer_.joinable())
+    writer_.join();
+}
+
+void BlockPipeline::Process(Job& job, std::optional<BlockProcessor>& processor,
+                            std::shared_ptr<const FileWork>& processorWork) {
+  if (processorWork != job.work) {
+    const FileWork& work = *job.work;
+    processor.emplace(work.layout, *work.options, work.outputSeparator);
+    processorWork = job.work;
+  }
+  processor->Process(job.block, job.result);
+}
+
+BlockPipeline::Job& BlockPipeline::Next() {
+  std::unique_lock lock(mutex_);
+  freed_.wait(lock, [&] { return inFlight_ < jobs_.size(); });
+  return jobs_[(oldest_ + inFlight_) % jobs_.size()];
+}
+
+void BlockPipeline::Start() {
+  for (int i = 0; i < threads_; ++i)
+    workers_.emplace_back([this] { Work(); });
+  writer_ = std::thread([this] { WriteInOrder(); });
+}
+
+void BlockPipeline::Submit(bool mayRunHere) {
+  std::unique_lock lock(mutex_);
+  Job& job = jobs_[(oldest_ + inFlight_) % jobs_.size()];
+  job.done = false;
+  if (workers_.empty() && (threads_ == 1 || mayRunHere)) {
+    // Nothing is in flight before it: it is processed and written at once.
+    lock.unlock();
+    Process(job, processor_, processorWork_);
+    writeFailed_ = writeFailed_ || !write_(job);
+    return;
+  }
+  if (workers_.empty())
+    Start();
+  ++inFlight_;
+  waiting_.push_back(&job);
+  lock.unlock();
+  work_.notify_one();
+}
+
+void BlockPipeline::Drain() {
+  std::unique_lock lock(mutex_);
+  freed_.wait(lock, [&] { return inFlight_ == 0; });
+}
+
+void BlockPipeline::Work() {
+  std::optional<BlockProcessor> processor;
+  std::shared_ptr<const FileWork> processorWork;
+  std::unique_lock lock(mutex_);
+  while (true) {
+    work_.wait(lock, [&] { return stopping_ || !waiting_.empty(); });
+    if (stopping_)
+      return;
+    Job* job = waiting_.front();
+    waiting_.pop_front();
+    lock.unlock();
+    Process(*job, processor, processorWork);
+    lock.lock();
+    job->done = true;
+    done_.notify_all();
+  }
+}
+
+// After a failed write the blocks are still taken in turn, unwritten, so that the reading ends.
+void BlockPipeline::WriteInOrder() {
+  std::unique_lock lock(mutex_);
+  while (true) {
+    done_.wait(lock, [&] { return stopping_ || (inFlight_ > 0 && jobs_[oldest_].done); });
+    if (stopping_)
+      return;
+    Job& job = jobs_[oldest_];
+    lock.unlock();
+    writeFailed_ = writeFailed_ || !write_(job);
+    lock.lock();
+    oldest_ = (oldest_ + 1) % jobs_.size();
+    --inFlight_;
+    freed_.notify_all();
+  }
+}
+
+}  // namespace quorvel

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "batch/block_processor.h"
+#include "batch/block_reader.h"
+
+namespace quorvel {
+
+// How the blocks of one file are to be processed, and what their writing needs to know of the
+// file: shared by every block of the file.
+struct FileWork {
+  TableLayout layout;
+  const BatchOptions* options = nullptr;
+  char outputSeparator = ',';
+  std::string name;         // as messages show it
+  std::uint64_t size = 0;   // for the progress line; 0 when none is shown
+  std::uint64_t lines = 0;  // lines before the first block; then counted by the writing alone
+};
+
+// Blocks processed on worker threads and written, by one writing thread, in the order they were
+// given, a fixed number in flight at once: the output is the same for any number of threads,
+// reading and writing overlap, and memory stays bounded whatever the input. No thread is started
+// for a block that may run on the caller's own: with one thread, or for a file of one block.
+class BlockPipeline {
+ public:
+  struct Job {
+    LineBlock block;
+    std::shared_ptr<FileWork> work;
+    std::uint64_t bytesRead = 0;  // of the file, once the block was read
+    BlockResult result;
+    bool done = false;
+  };
+  // Writes a processed block; false when the output has failed and nothing more is to be
+  // written.
+  using Write = std::function<bool(Job&)>;
+
+  BlockPipeline(int threads, Write write);
+  ~BlockPipeline();
+  BlockPipeline(const BlockPipeline&) = delete;
+  BlockPipeline& operator=(const BlockPipeline&) = delete;
+
+  // The slot to fill next, once one is free.
+  Job& Next();
+  // Processes and writes the slot Next() gave: on the threads or, with `mayRunHere` and no
+  // thread started yet, at once on the caller's.
+  void Submit(bool mayRunHere);
+  // Waits until every block given is written.
+  void Drain();
+
+ private:
+  void Work();
+  void WriteInOrder();
+  static void Process(Job& job, std::optional<BlockProcessor>& processor,
+                      std::shared_ptr<const FileWork>& processorWork);
+  void Start();
+
+  Write write_;
+  std::vector<Job> jobs_;
+  int threads_;
+  std::mutex mutex_;
+  std::condition_variable work_;   // a block is waiting, or the threads are to stop
+  std::condition_variable done_;   // a block is processed
+  std::condition_variable freed_;  // a block is written
+  std::size_t oldest_ = 0;         // guarded by mutex_, as are the three below
+  std::size_t inFlight_ = 0;
+  std::deque<Job*> waiting_;
+  bool stopping_ = false;
+  bool writeFailed_ = false;  // the writing thread's; read by it alone
+  std::vector<std::thread> workers_;
+  std::thread writer_;
+  // The caller's own, for the blocks it runs itself.
+  std::optional<BlockProcessor> processor_;
+  std::shared_ptr<const FileWork> processorWork_;
+};
+
+}  // namespace quorvel

@@ -1,0 +1,74 @@
+#include "batch/block_processor.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+namespace quorvel {
+namespace {
+
+// The output and the reasons for one row.
+std::string Processed(BlockProcessor& processor, const std::string& row) {
+  LineBlock block;
+  block.data = row + "\n";
+  BlockResult result;
+  processor.Process(block, result);
+  std::string text(result.output.View());
+  for (const BlockResult::Failure& failure : result.failures)
+    text += "| " + failure.reason;
+  return text;
+}
+
+// A field that is mostly a plain number, now and then not quite one.
+std::string RandomField(std::mt19937& random, char point) {
+  static constexpr char kOdd[] = "0123456789-.,x+";
+  std::uniform_int_distribution<int> kind(0, 9);
+  std::uniform_int_distribution<int> digits(0, 12);
+  std::uniform_int_distribution<int> odd(0, sizeof kOdd - 2);
+  std::string field;
+  if (kind(random) == 0) {
+    for (int i = digits(random) % 5; i > 0; --i)
+      field += kOdd[odd(random)];
+    return field;
+  }
+  if (kind(random) < 3)
+    field += '-';
+  for (int i = digits(random); i >= 0; --i)
+    field += static_cast<char>('0' + digits(random) % 10);
+  if (kind(random) < 6) {
+    field += point;
+    for (int i = digits(random) % 8; i > 0; --i)
+      field += static_cast<char>('0' + digits(random) % 10);
+  }
+  return field;
+}
+
+// A row of plain fields is read in one pass; the same row with a blank after it takes the way of
+// every other row. Both must give the same output row and the same reason.
+TEST(BlockProcessor, ThePlainRowsWayGivesWhatTheGeneralWayGives) {
+  std::mt19937 random(2026);
+  std::uniform_int_distribution<int> count(5, 8);
+  for (const bool decimalComma : {false, true}) {
+    BatchOptions options;
+    options.decimalComma = decimalComma;
+    TableLayout layout;
+    layout.separator = decimalComma ? RowSeparator::kSemicolon : RowSeparator::kComma;
+    layout.decimalComma = decimalComma;
+    layout.width = 7;
+    layout.columns = {0, 1, 2, 4, 5, 6};
+    const char separator = decimalComma ? ';' : ',';
+    BlockProcessor processor(layout, options, separator);
+    for (int i = 0; i < 20'000; ++i) {
+      std::string row;
+      for (int field = count(random); field > 0; --field)
+        row += RandomField(random, decimalComma ? ',' : '.') +
+               (field > 1 ? std::string(1, separator) : "");
+      SCOPED_TRACE(row);
+      ASSERT_EQ(Processed(processor, row), Processed(processor, row + " "));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quorvel
