@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "results/blank_row.h"
 
 namespace quorvel {
 namespace {
@@ -50,16 +49,6 @@ void DrawEntryScreen(Session& session) {
     screen.WriteText(state.labels[place.labelIndex] + " ");
     screen.WriteLine(state.entries[field]);
   }
-}
-
-// The row is blanked first, so that nothing of a longer text stays.
-void ShowNotice(Screen& screen, std::string_view notice) {
-  BlankScreenRow(screen, 25);
-  CenterText(screen, notice, 25);
-}
-
-void ShowKeyHelp(Screen& screen) {
-  ShowNotice(screen, kKeyHelp);
 }
 
 // Empties the six entries and redraws.

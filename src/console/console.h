@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "console/display.h"
@@ -17,6 +19,9 @@ struct Console {
   Screen screen;
   Display& display;
   Keyboard& keyboard;
+  // Columns 1 to 79 of row 25 as they were before a notice of the program's own covered them;
+  // empty while no notice stands.
+  std::optional<std::string> noticeCovers;
 };
 
 // Writes text centred on a row: it starts at column 40 - length div 2; no line end.
@@ -25,8 +30,13 @@ void CenterText(Screen& screen, std::string_view text, int row);
 // Blanks columns 1 to 79 of the four result rows, topRow + 6, + 8, + 10 and + 12.
 void ClearResultRows(Screen& screen, std::int16_t topRow);
 
+// Shows a notice of the program's own on row 25 until the next key: then the row is as it was
+// before, and the key acts as usual, unless it is Esc, which only takes the notice down.
+void ShowNotice(Console& console, std::string_view notice);
+
 // Discards type-ahead so that only a key pressed from now on counts, shows the screen, and waits
 // for that key. A paste is no key: it is dropped, so it can never close a screen or answer one.
+// While a paste stalls, row 25 says so and Esc gives it up; nothing of it acts as a key.
 KeyEvent GetKey(Console& console);
 
 // As GetKey, but a paste is returned too, as the event that carries it.
