@@ -28,7 +28,8 @@ class CursesOutput {
   // The notice, drawn once per size: keys typed meanwhile change nothing on it.
   void ShowSizeNotice();
   bool NoticeShown() const { return noticeShown_; }
-  // Takes the terminal's present size from the kernel.
+  // Takes the terminal's present size from the kernel; a size beyond what curses can hold well is
+  // taken as the largest it is given.
   void TakeWindowSize();
   // Forgets what the terminal shows, so that the next drawing sends everything.
   void Clear();

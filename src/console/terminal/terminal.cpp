@@ -19,6 +19,7 @@
 #include "console/terminal/esc_timeout.h"
 #include "console/terminal/input_wait.h"
 #include "console/terminal/signal_pipe.h"
+#include "console/terminal/terminal_problem.h"
 #include "console/terminal/terminfo_keys.h"
 
 namespace quorvel {
@@ -34,14 +35,6 @@ std::string Capability(const char* name) {
   if (value == nullptr || value == reinterpret_cast<const char*>(-1))
     return {};
   return value;
-}
-
-// Why the terminal named by TERM cannot be used.
-std::string TerminalTypeProblem(const std::string& problem) {
-  const char* type = std::getenv("TERM");
-  if (type == nullptr || *type == '\0')
-    return "TERM is not set, so the terminal's type is unknown";
-  return std::string("the terminal type '") + type + "' (TERM) " + problem;
 }
 
 // Whether the character type the user chose is UTF-8, so that glyphs can be sent as they are.
@@ -76,12 +69,13 @@ Terminal::Terminal() {
   // from a handler.
   signals_ = std::make_unique<SignalPipe>(
       std::vector<int>{SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH});
-  // The window size the kernel reports is the truth, whatever LINES and COLUMNS say.
-  use_tioctl(TRUE);
+  // curses starts at the size terminfo gives, which it can always hold, and then takes the size
+  // the kernel reports, up to what it can hold: a window of 40000 rows must not fail the start.
+  use_env(FALSE);
   curses_ = newterm(nullptr, stdout, stdin);
   if (curses_ == nullptr) {
     signals_.reset();
-    throw TerminalError(TerminalTypeProblem("is unknown"));
+    throw TerminalError(CursesStartProblem());
   }
   try {
     set_term(curses_);
@@ -101,6 +95,7 @@ Terminal::Terminal() {
     // curses would otherwise cut an update short when a key is waiting, leaving a stale screen.
     typeahead(-1);
     output_ = std::make_unique<CursesOutput>(LocaleIsUtf8());
+    output_->TakeWindowSize();
     decoder_.emplace(TerminfoKeys(), EscTimeout(std::getenv("ESCDELAY")));
     tooSmall_ = output_->TooSmall();
   } catch (...) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "quorvel_run.h"
 
@@ -46,6 +47,37 @@ TEST(ResizeTest, StartingTooSmallShowsTheNoticeUntilTheTerminalGrowsThenTheScree
   for (int row = 26; row <= 30; ++row)
     wide += std::string(100, ' ') + "|\n";
   EXPECT_TRUE(Shows(*session, wide));
+}
+
+// Window sizes beyond what curses can hold, as a broken or hostile terminal reports them. The
+// emulator keeps 80x25, the top-left of such a window, where everything is drawn.
+TEST(ResizeTest, AWindowTooLargeForCursesIsTakenAsTheLargestItCanAndNothingIsLost) {
+  auto session = StartQuorvel();
+  ASSERT_TRUE(Shows(*session, kEntryScreen));
+  ASSERT_TRUE(Press(*session, "4", 6, EntryRow({"N1", "4", true}, {"E1", ""})));
+  const std::string before = session->Picture();
+  const std::pair<int, int> sizes[] = {{32768, 80}, {25, 32768}, {65535, 65535}, {32768, 32768},
+                                       {65535, 80}, {25, 65535}, {25, 80}};
+  for (const auto& [rows, cols] : sizes) {
+    // Each resize draws everything again, so the redrawing shows that it was taken.
+    const std::size_t sent = session->BytesReceived();
+    session->ReportWindowSize(rows, cols);
+    ASSERT_TRUE(session->WaitFor([&] { return session->BytesReceived() > sent; }))
+        << rows << "x" << cols;
+    ASSERT_TRUE(Shows(*session, before)) << rows << "x" << cols;
+  }
+  EXPECT_TRUE(Press(*session, "2", 6, EntryRow({"N1", "42", true}, {"E1", ""})));
+}
+
+TEST(ResizeTest, StartingInAWindowTooLargeForCursesShowsTheProgram) {
+  PtySession::Options options;
+  options.windowRows = 40000;
+  auto session = StartQuorvel(options);
+  ASSERT_TRUE(Shows(*session, kEntryScreen));
+  EXPECT_TRUE(Press(*session, "7", 6, EntryRow({"N1", "7", true}, {"E1", ""})));
+  session->Send(keys::kEsc);
+  EXPECT_TRUE(ExitsWith(*session, 0));
+  EXPECT_EQ(session->ErrorOutput(), "");
 }
 
 }  // namespace
