@@ -3,12 +3,22 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "console/screen.h"
 
 namespace quorvel {
 
 class GlyphTable;
+
+// The window size the kernel reports, cut to the largest that curses is given; `cut` tells when
+// it was larger. nullopt when the kernel reports none.
+struct WindowSize {
+  int rows = 0;
+  int cols = 0;
+  bool cut = false;
+};
+std::optional<WindowSize> CursesWindowSize();
 
 // The screen on curses' standard screen, in the top-left 80x25 cells, by curses' own minimal
 // update; or, while the terminal is too small for it, the size notice. Used once curses has

@@ -9,6 +9,7 @@
 #include <clocale>
 #include <csignal>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,43 @@ std::string Capability(const char* name) {
   if (value == nullptr || value == reinterpret_cast<const char*>(-1))
     return {};
   return value;
+}
+
+// Sets an environment variable for as long as it stands, then puts back what was there.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, int value) : name_(name) {
+    if (const char* old = std::getenv(name))
+      old_ = old;
+    ::setenv(name, std::to_string(value).c_str(), 1);
+  }
+  ~ScopedVariable() {
+    if (old_)
+      ::setenv(name_, old_->c_str(), 1);
+    else
+      ::unsetenv(name_);
+  }
+  ScopedVariable(const ScopedVariable&) = delete;
+  ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+// The window size the kernel reports is the truth, whatever LINES and COLUMNS say; but curses
+// cannot start in a window larger than it can hold (40000 rows, say), so then it is given the
+// largest size it takes through LINES and COLUMNS, which it reads in place of the kernel's.
+::screen* StartCurses() {
+  const std::optional<WindowSize> size = CursesWindowSize();
+  if (!size || !size->cut) {
+    use_tioctl(TRUE);
+    return newterm(nullptr, stdout, stdin);
+  }
+  use_tioctl(FALSE);
+  const ScopedVariable lines("LINES", size->rows);
+  const ScopedVariable columns("COLUMNS", size->cols);
+  return newterm(nullptr, stdout, stdin);
 }
 
 // Whether the character type the user chose is UTF-8, so that glyphs can be sent as they are.
@@ -69,10 +107,7 @@ Terminal::Terminal() {
   // from a handler.
   signals_ = std::make_unique<SignalPipe>(
       std::vector<int>{SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH});
-  // curses starts at the size terminfo gives, which it can always hold, and then takes the size
-  // the kernel reports, up to what it can hold: a window of 40000 rows must not fail the start.
-  use_env(FALSE);
-  curses_ = newterm(nullptr, stdout, stdin);
+  curses_ = StartCurses();
   if (curses_ == nullptr) {
     signals_.reset();
     throw TerminalError(CursesStartProblem());
@@ -95,7 +130,6 @@ Terminal::Terminal() {
     // curses would otherwise cut an update short when a key is waiting, leaving a stale screen.
     typeahead(-1);
     output_ = std::make_unique<CursesOutput>(LocaleIsUtf8());
-    output_->TakeWindowSize();
     decoder_.emplace(TerminfoKeys(), EscTimeout(std::getenv("ESCDELAY")));
     tooSmall_ = output_->TooSmall();
   } catch (...) {
