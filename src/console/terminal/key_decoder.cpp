@@ -75,6 +75,8 @@ std::optional<KeyDecoder::TimePoint> KeyDecoder::Deadline() const {
       return lastByteAt_ + escTimeout_;
     return std::nullopt;
   }
+  if (paste_.Guarding())
+    return lastByteAt_ + kPasteStall;
   if (skipping_ != Skipping::kNone)
     return lastByteAt_ + escTimeout_;
   if (pending_.empty() || escape_grammar::MayBecomePasteStart(pending_))
@@ -91,6 +93,12 @@ void KeyDecoder::Tick(TimePoint now, std::vector<KeyEvent>& out) {
       out.push_back(std::move(*stalled));
     else
       out.push_back(paste_.GiveUp());  // the Esc key, pressed because its end was lost
+    return;
+  }
+  if (paste_.Guarding()) {
+    // Not the rest of an end marker after all: keys.
+    for (char released : paste_.EndGuard())
+      AcceptKeyByte(static_cast<unsigned char>(released), out);
     return;
   }
   // A control string that has gone silent is abandoned rather than left to swallow later keys.

@@ -31,7 +31,8 @@ class KeyDecoder {
   // The most bytes of one paste that are kept: far more than six fields could hold. The rest of a
   // longer paste is dropped as it arrives, and the paste is marked as cut.
   static constexpr std::size_t kLongestPaste = PasteReceiver::kLongestPaste;
-  // A paste whose end marker has not come after this long without a byte is reported stalled.
+  // A paste whose end marker has not come after this long without a byte is reported stalled. The
+  // rest of an end marker that a paste given up may still send is awaited as long.
   static constexpr std::chrono::milliseconds kPasteStall{1000};
 
   // A terminal's answer to a query.
@@ -63,6 +64,11 @@ class KeyDecoder {
   // How many bytes are held for a unit that more bytes may still complete; bounded whatever the
   // terminal sends.
   std::size_t PendingBytes() const { return pending_.size(); }
+  // Whether nothing is held: no unfinished unit, no paste under way, nothing after one.
+  bool Idle() const {
+    return pending_.empty() && skipping_ == Skipping::kNone && !paste_.Receiving() &&
+           !paste_.Guarding();
+  }
 
  private:
   // A unit too long to keep whole, being thrown away as its bytes arrive.

@@ -107,6 +107,12 @@ std::string PasteReceiver::Guard(unsigned char byte) {
   return released;
 }
 
+std::string PasteReceiver::EndGuard() {
+  std::string released(kPasteEnd.substr(1, guarded_ > 0 ? guarded_ - 1 : 0));
+  guarded_ = 0;
+  return released;
+}
+
 void PasteReceiver::Keep(char byte) {
   if (dropped_)
     return;

@@ -50,6 +50,8 @@ class PasteReceiver {
   // Takes a byte after a give-up; returns the bytes to be read as keys: none while they may still
   // be the rest of the end marker, none once they were, and all held so far once they are not.
   std::string Guard(unsigned char byte);
+  // Ends the holding when the rest has not come in time; returns the bytes held.
+  std::string EndGuard();
 
  private:
   // Keeps a byte of the paste while there is room for it.

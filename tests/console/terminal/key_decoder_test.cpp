@@ -454,11 +454,7 @@ TEST(KeyDecoderTest, EscAfterAPasteStalledGivesItUpAndNothingElse) {
   const Case cases[] = {
       {"a lone ESC, at its timeout", paste, {"\x1b", "7"}, {kOver, kSeven}},
       {"the kitty protocol's Esc, at once", paste, {"\x1b[27u7"}, {kOver, kSeven}},
-      {"an end marker cut after its ESC by a second stall",
-       paste,
-       {"\x1b", "[20", "1~7"},
-       {kOver, kSeven}},
-      {"what only began like the rest of one",
+      {"what only began like the rest of an end marker",
        paste,
        {"\x1b", "[2", "5"},
        {kOver, Char('[', 26), Char('2', 3), Char('5', 6)}},
@@ -475,6 +471,19 @@ TEST(KeyDecoderTest, EscAfterAPasteStalledGivesItUpAndNothingElse) {
     std::vector<KeyEvent> keys = {kStalled};
     keys.insert(keys.end(), c.keys.begin(), c.keys.end());
     EXPECT_EQ(Describe(FeedDaysApart(decoder, pieces)), Describe(keys));
+  }
+  // Had the ESC begun the end marker, cut after it by a second stall, the rest that comes within
+  // a second after it is no key either.
+  {
+    KeyDecoder decoder;
+    std::vector<KeyEvent> out;
+    decoder.Feed(paste, kStart, out);
+    decoder.Tick(kStart + KeyDecoder::kPasteStall, out);
+    decoder.Feed("\x1b", kStart + std::chrono::hours(1), out);
+    decoder.Tick(kStart + std::chrono::hours(1) + kTimeout, out);
+    decoder.Feed("[20", kStart + std::chrono::hours(1) + milliseconds(200), out);
+    decoder.Feed("1~7", kStart + std::chrono::hours(1) + milliseconds(900), out);
+    EXPECT_EQ(Describe(out), Describe({kStalled, kOver, kSeven}));
   }
   // Before the stall, what an Esc sends is text of the paste like any other.
   const std::string text = "1\x1b[27u2\x1b";

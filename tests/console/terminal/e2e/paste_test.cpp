@@ -142,8 +142,6 @@ TEST_F(PasteTest, EscGivesUpAStalledPasteAndDoesNothingElse) {
   session->Send("\x1b[200~12\r");
   ASSERT_TRUE(RowShows(*session, 25, kIncomplete));
   ASSERT_TRUE(Press(*session, keys::kEsc, 25, kKeyHelp));
-  // Had the end marker been cut by the stall, its rest is no key either.
-  EXPECT_TRUE(ExpectUnchanged(*session, "[201~"));
   EXPECT_TRUE(Press(*session, "7", 6, EntryRow({"N1", "7", true}, {"E1", ""})));
 }
 
