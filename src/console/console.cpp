@@ -6,20 +6,6 @@
 
 namespace quorvel {
 
-void CenterText(Screen& screen, std::string_view text, int row) {
-  const int col = 40 - static_cast<int>(text.size()) / 2;
-  screen.MoveCursor(row, col);
-  screen.WriteText(text);
-}
-
-void ClearResultRows(Screen& screen, std::int16_t topRow) {
-  const std::string blanks(79, ' ');
-  for (int k : {6, 8, 10, 12}) {
-    screen.MoveCursor(topRow + k, 1);
-    screen.WriteText(blanks);
-  }
-}
-
 KeyEvent GetKey(Console& console) {
   for (;;) {
     KeyEvent key = GetKeyOrPaste(console);
@@ -28,17 +14,21 @@ KeyEvent GetKey(Console& console) {
   }
 }
 
-// The row is blanked first, so that nothing of a longer text stays; a notice over another one
+// The notice stands centred on columns 1 to 79 as every text of row 25 does, from column
+// 40 - length div 2, with nothing of a longer text left beside it; a notice over another one
 // keeps what the first covered.
 void ShowNotice(Console& console, std::string_view notice) {
   Screen& screen = console.screen;
   if (!console.noticeCovers)
     console.noticeCovers = screen.Row(25).substr(0, 79);
-  const int row = screen.CursorRow();
-  const int col = screen.CursorCol();
-  CenterText(screen, std::string(79, ' '), 25);
-  CenterText(screen, notice, 25);
-  screen.MoveCursor(row, std::min(col, Screen::kCols));
+  notice = notice.substr(0, 79);
+  std::string row(79, ' ');
+  row.replace(39 - notice.size() / 2, notice.size(), notice);
+  const int cursorRow = screen.CursorRow();
+  const int cursorCol = screen.CursorCol();
+  screen.MoveCursor(25, 1);
+  screen.WriteText(row);
+  screen.MoveCursor(cursorRow, std::min(cursorCol, Screen::kCols));
 }
 
 namespace {

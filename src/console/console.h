@@ -1,14 +1,13 @@
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "console/display.h"
 #include "console/key_event.h"
-#include "console/keyboard.h"
 #include "console/screen.h"
+#include "model/display.h"
+#include "model/keyboard.h"
 
 namespace quorvel {
 
@@ -23,12 +22,6 @@ struct Console {
   // empty while no notice stands.
   std::optional<std::string> noticeCovers;
 };
-
-// Writes text centred on a row: it starts at column 40 - length div 2; no line end.
-void CenterText(Screen& screen, std::string_view text, int row);
-
-// Blanks columns 1 to 79 of the four result rows, topRow + 6, + 8, + 10 and + 12.
-void ClearResultRows(Screen& screen, std::int16_t topRow);
 
 // Shows a notice of the program's own on row 25 until the next key: then the row is as it was
 // before, and the key acts as usual, unless it is Esc, which only takes the notice down.

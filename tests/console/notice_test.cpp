@@ -23,7 +23,8 @@ std::string Row25(const std::string& text) {
 class NoticeTest : public ::testing::Test {
  protected:
   NoticeTest() {
-    CenterText(console.screen, "[F1] Help", 25);
+    console.screen.MoveCursor(25, 36);
+    console.screen.WriteText("[F1] Help");
     console.screen.MoveCursor(6, 19);
     console.screen.WriteText("12");
   }
