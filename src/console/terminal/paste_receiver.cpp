@@ -77,6 +77,8 @@ void PasteReceiver::Drop() {
   if (receiving_) {
     dropped_ = true;
     text_.clear();
+    // An ESC typed ahead is no Esc key to give the paste up with; it may still begin the end.
+    escAfterStall_ = false;
   }
 }
 

@@ -513,8 +513,11 @@ TEST(KeyDecoderTest, ADroppedPasteThatStalledTellsWhenItIsOver) {
   std::vector<KeyEvent> out;
   decoder.Feed("\x1b[200~1", kStart, out);
   decoder.Tick(kStart + KeyDecoder::kPasteStall, out);
+  // An ESC that came in the type-ahead gives nothing up.
+  decoder.Feed("\x1b", kStart + std::chrono::hours(1), out);
   decoder.Reset();
-  decoder.Feed("2\x1b[201~7", kStart + std::chrono::hours(1), out);
+  decoder.Tick(kStart + std::chrono::hours(2), out);
+  decoder.Feed("[201~7", kStart + std::chrono::hours(3), out);
   EXPECT_EQ(Describe(out), Describe({kStalled, kOver, kSeven}));
 }
 
