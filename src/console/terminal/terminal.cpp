@@ -250,8 +250,7 @@ void Terminal::WaitForInput() {
     TerminalLost();
   std::vector<KeyEvent> settled;
   decoder_->Tick(std::chrono::steady_clock::now(), settled);
-  if (!tooSmall_)
-    keys_.insert(keys_.end(), settled.begin(), settled.end());
+  Take(settled, !tooSmall_);
 }
 
 // Decodes one read of key bytes; while the program cannot be seen its keys are dropped.
@@ -274,8 +273,16 @@ void Terminal::Decode(std::string_view bytes, bool keep) {
   std::vector<KeyEvent> decoded;
   decoder_->Feed(bytes, std::chrono::steady_clock::now(), decoded);
   HandleReplies();
-  if (keep)
-    keys_.insert(keys_.end(), decoded.begin(), decoded.end());
+  Take(decoded, keep);
+}
+
+// News of a paste under way counts even while keys do not, so that its notice stands on the
+// screen as soon as it can be seen and goes when the paste is over.
+void Terminal::Take(std::vector<KeyEvent>& decoded, bool keep) {
+  for (KeyEvent& event : decoded) {
+    if (keep || event.pasteWait != PasteWait::kNone)
+      keys_.push_back(std::move(event));
+  }
 }
 
 void Terminal::HandleReplies() {
