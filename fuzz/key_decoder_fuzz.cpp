@@ -1,8 +1,9 @@
 // Feeds the key decoder byte chunks as a terminal delivers them, each after a pause, and checks
-// that it produces only PC keystrokes and pastes, takes for Esc only an ESC that was still alone
-// when its timeout ran out or a kitty Esc report, delivers a paste as the bytes between its
-// markers, reports an answer to a query only where one came, decodes a burst of bytes alike
-// however the burst is split, and holds no more than a bounded number of bytes whatever arrives.
+// that it produces only PC keystrokes, pastes and the news of a paste that stalls, takes for Esc
+// only an ESC that was still alone when its timeout ran out or a kitty Esc report, delivers a
+// paste as the bytes between its markers, reports an answer to a query only where one came,
+// decodes a burst of bytes alike however the burst is split, and holds no more than a bounded
+// number of bytes whatever arrives.
 //
 // Input: one byte choosing the Esc timeout and whether terminfo key strings are known, then
 // chunks: a pause in milliseconds (one byte), a length (one byte; 255 stands for the terminal
@@ -139,6 +140,8 @@ class Vocabulary {
 };
 
 std::string Describe(const KeyEvent& key) {
+  if (key.pasteWait != PasteWait::kNone)
+    return key.pasteWait == PasteWait::kStalled ? "[paste stalled]" : "[stalled paste over]";
   if (key.paste)
     return "[paste" + std::string(key.paste->cut ? " cut" : "") + " \"" +
            Printable(key.paste->text) + "\"]";
@@ -160,7 +163,7 @@ bool IsEsc(const KeyEvent& key) {
 bool SameKeys(const std::vector<KeyEvent>& a, const std::vector<KeyEvent>& b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
     return x.keyText == y.keyText && x.asciiCode == y.asciiCode && x.scanCode == y.scanCode &&
-           x.paste.has_value() == y.paste.has_value() &&
+           x.pasteWait == y.pasteWait && x.paste.has_value() == y.paste.has_value() &&
            (!x.paste || (x.paste->text == y.paste->text && x.paste->cut == y.paste->cut));
   });
 }
@@ -169,7 +172,7 @@ bool SameKeys(const std::vector<KeyEvent>& a, const std::vector<KeyEvent>& b) {
 // character code, and one the decoder is meant to produce. Pastes are checked apart.
 void CheckKey(const KeyEvent& key, const Vocabulary& vocabulary) {
   const auto shown = [&] { return Describe(key); };
-  Require(!key.paste, "a keystroke carries no paste", shown);
+  Require(!key.paste && key.pasteWait == PasteWait::kNone, "a keystroke carries no paste", shown);
   Require(key.keyText.size() == 1, "a keystroke carries exactly one character", shown);
   Require(key.asciiCode >= 0 && key.asciiCode <= 255 && key.scanCode >= 1 && key.scanCode <= 255,
           "character and scan codes are in range", shown);
@@ -216,17 +219,22 @@ bool IsParameterByte(char c) {
   return c >= 0x30 && c <= 0x3f;
 }
 
-// The parameters of a control sequence ESC [ parameters final that begins at `at`, when its
-// final byte follows them at once.
+// The parameters of a control sequence ESC [ parameters final, or the same after the 8-bit CSI,
+// that begins at `at`, when its final byte follows them at once.
 std::optional<std::string_view> ParametersAt(std::string_view bytes, std::size_t at, char final) {
-  if (bytes.substr(at, 2) != "\x1b[")
+  std::size_t start = at;
+  if (bytes.substr(at, 2) == "\x1b[")
+    start += 2;
+  else if (bytes.substr(at, 1) == "\x9b")
+    start += 1;
+  else
     return std::nullopt;
-  std::size_t end = at + 2;
+  std::size_t end = start;
   while (end < bytes.size() && IsParameterByte(bytes[end]))
     ++end;
   if (end == bytes.size() || bytes[end] != final)
     return std::nullopt;
-  return bytes.substr(at + 2, end - at - 2);
+  return bytes.substr(start, end - start);
 }
 
 // The answer forms: ESC [ ? flags u and ESC [ ? attributes c.
@@ -243,7 +251,7 @@ bool AttributesReplyAt(std::string_view bytes, std::size_t at) {
 
 // What the bytes hold that lets the decoder deliver Esc at once or report an answer.
 struct Forms {
-  std::size_t kittyEsc = 0;        // ESC [ 27 ... u reports of Esc
+  std::size_t kittyEsc = 0;        // ESC [ 27 ... u reports of Esc (or after the 8-bit CSI)
   std::size_t escBeforeReply = 0;  // an ESC right before an answer: the Esc key, typed first
   std::size_t flagsReplies = 0;
   std::size_t attributesReplies = 0;
@@ -251,8 +259,8 @@ struct Forms {
 
 Forms CountForms(std::string_view bytes) {
   Forms forms;
-  for (std::size_t at = bytes.find('\x1b'); at != std::string_view::npos;
-       at = bytes.find('\x1b', at + 1)) {
+  for (std::size_t at = bytes.find_first_of("\x1b\x9b"); at != std::string_view::npos;
+       at = bytes.find_first_of("\x1b\x9b", at + 1)) {
     const bool flags = FlagsReplyAt(bytes, at);
     const bool attributes = AttributesReplyAt(bytes, at);
     forms.flagsReplies += flags ? 1 : 0;
@@ -319,21 +327,21 @@ std::vector<KeyEvent> DecodeChecked(const Schedule& schedule,
   std::size_t attributesReplies = 0;
   std::string history;
 
-  // Any deadline runs from the last byte: the Esc timeout's, or while a paste that began since
-  // the decoder was last idle goes on, the paste timeout's.
+  // Any deadline runs from the last byte: the Esc timeout's, or once a paste has begun since the
+  // decoder was last idle, the paste stall's.
   auto checkDeadline = [&] {
-    const std::optional<Time> deadline = decoder.Deadline();
-    if (!deadline) {
+    if (decoder.Idle())
       sinceIdle.clear();
+    const std::optional<Time> deadline = decoder.Deadline();
+    if (!deadline)
       return;
-    }
     const auto shown = [&] {
       return history + "deadline at " + std::to_string((*deadline - kStart) / milliseconds(1)) +
              " ms";
     };
     Require(lastFedAt.has_value(), "no deadline before any byte", shown);
     const bool escDeadline = *deadline == *lastFedAt + schedule.timeout;
-    const bool pasteDeadline = *deadline == *lastFedAt + KeyDecoder::kPasteTimeout;
+    const bool pasteDeadline = *deadline == *lastFedAt + KeyDecoder::kPasteStall;
     Require(escDeadline || pasteDeadline, "a deadline is a timeout after the last byte", shown);
     if (!escDeadline) {
       Require(sinceIdle.find(kPasteStart) != std::string::npos,
@@ -362,12 +370,18 @@ std::vector<KeyEvent> DecodeChecked(const Schedule& schedule,
     std::vector<KeyEvent> settled;
     decoder.Tick(now, settled);
     const bool waited = lastByte && now - lastByteAt >= schedule.timeout;
+    const auto shown = [&] { return history + "settled: " + Describe(settled); };
     for (std::size_t i = 0; i < settled.size(); ++i) {
-      if (!IsEsc(settled[i]))
+      if (settled[i].pasteWait == PasteWait::kStalled) {
+        Require(lastFedAt && now - *lastFedAt >= KeyDecoder::kPasteStall &&
+                    sinceIdle.find(kPasteStart) != std::string::npos && settled.size() == 1,
+                "a paste stalls only a stall's time after its last byte", shown);
+      }
+      // A paste is given up only by an Esc, its lone ESC settled like any other.
+      if (!IsEsc(settled[i]) && settled[i].pasteWait != PasteWait::kOver)
         continue;
       Require(waited && lastByte == kEscByte && i + 1 == settled.size(),
-              "Esc only for an ESC that was the last byte when its timeout ran out",
-              [&] { return history + "settled: " + Describe(settled); });
+              "Esc only for an ESC that was the last byte when its timeout ran out", shown);
     }
     if (loneEscFromIdle && waited) {
       Require(settled.size() == 1 && IsEsc(settled[0]),
@@ -379,15 +393,15 @@ std::vector<KeyEvent> DecodeChecked(const Schedule& schedule,
     checkDeadline();
     if (lastFedAt && now - *lastFedAt >= schedule.timeout) {
       const std::optional<Time> deadline = decoder.Deadline();
-      Require(!deadline || (*deadline == *lastFedAt + KeyDecoder::kPasteTimeout &&
-                            now - *lastFedAt < KeyDecoder::kPasteTimeout),
-              "nothing is left pending once the timeout has run out, but a paste under way",
+      Require(!deadline || (*deadline == *lastFedAt + KeyDecoder::kPasteStall &&
+                            now - *lastFedAt < KeyDecoder::kPasteStall),
+              "nothing is left to time out once the timeout has run out, but a paste under way",
               [&] { return history; });
     }
     for (const KeyEvent& key : settled) {
-      Require(!key.paste, "a paste is delivered only at its end marker",
-              [&] { return history + "settled: " + Describe(settled); });
-      CheckKey(key, vocabulary);
+      Require(!key.paste, "a paste is delivered only at its end marker", shown);
+      if (key.pasteWait == PasteWait::kNone)
+        CheckKey(key, vocabulary);
     }
     checkReplies();
     all.insert(all.end(), settled.begin(), settled.end());
@@ -399,8 +413,11 @@ std::vector<KeyEvent> DecodeChecked(const Schedule& schedule,
     settle(chunk.at);
     if (chunk.reset) {
       decoder.Reset();
-      // A paste under way is still swallowed up to its end marker, on the paste's deadline.
-      Require(decoder.PendingBytes() == 0, "a reset forgets every byte", [&] { return history; });
+      // A paste under way is still swallowed up to its end marker, and so is one whose start
+      // marker is arriving: only that beginning is kept.
+      Require(decoder.PendingBytes() < kPasteStart.size() + 1,
+              "a reset forgets every byte but the beginning of a start marker",
+              [&] { return history; });
       checkDeadline();
       lastByte.reset();
       loneEscFromIdle = false;
@@ -410,7 +427,7 @@ std::vector<KeyEvent> DecodeChecked(const Schedule& schedule,
     }
     if (chunk.bytes.empty())
       continue;
-    const bool idle = !decoder.Deadline();
+    const bool idle = decoder.Idle();
     everything += chunk.bytes;
     sinceReset += chunk.bytes;
     sinceIdle += chunk.bytes;
@@ -420,6 +437,15 @@ std::vector<KeyEvent> DecodeChecked(const Schedule& schedule,
     for (const KeyEvent& key : fed) {
       if (key.paste) {
         CheckPaste(key, sinceReset, history);
+        continue;
+      }
+      if (key.pasteWait != PasteWait::kNone) {
+        // Bytes that arrive end a stalled paste, or give it up as the kitty Esc; they never
+        // stall one.
+        Require(
+            key.pasteWait == PasteWait::kOver && sinceIdle.find(kPasteStart) != std::string::npos,
+            "a stalled paste is over only when bytes end it",
+            [&] { return history + "decoded: " + Describe(fed); });
         continue;
       }
       if (IsEsc(key)) {
@@ -479,7 +505,7 @@ Schedule Resplit(const Schedule& schedule, bool singleBytes) {
     if (chunk.bytes.empty())
       continue;
     const auto pasteTimedOut = [&](Time at) {
-      return beforeChunk && at - *beforeChunk >= KeyDecoder::kPasteTimeout;
+      return beforeChunk && at - *beforeChunk >= KeyDecoder::kPasteStall;
     };
     const bool inTime = inBurst && chunk.at - lastByteAt < schedule.timeout;
     keptApart = inTime && (keptApart || pasteTimedOut(chunk.at) != pasteTimedOut(chunkStart));

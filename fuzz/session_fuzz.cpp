@@ -7,7 +7,9 @@
 // leave the program.
 //
 // A paste on the entry screen leaves only texts the editor can produce; anywhere else it changes
-// nothing: no byte printed, no screen closed, no entry or precision changed.
+// nothing: no byte printed, no screen closed, no entry or precision changed. A paste that stalls
+// shows its notice until it ends or is given up, and then every screen is as it was; Esc while a
+// notice of the program's own stands only takes it down.
 //
 // Input: one byte per key, from a fixed set of keys; a few byte values stand instead for keys
 // typed ahead, for a key of any codes, for a new clock reading, for the printer failing (at the
@@ -79,12 +81,15 @@ enum Command : std::uint8_t {
   kFailFromByte,  // the next byte (times four, plus one) names the first byte
   kRecover,
   kPaste,  // the next byte's low bits (and whether it is cut), then that many text bytes
+  kStall,  // the paste under way has stalled
+  kOver,   // the stalled paste is over without a paste: given up, or dropped
 };
 
 // What a paste is mostly made of: the characters of numbers and their separators, and a few
 // that no number holds.
 constexpr std::string_view kPasteCharacters = "0123456789-.0123456789\t\r\n ,;e+\x01\xff";
 constexpr std::string_view kRefusal = "Paste refused: ";
+constexpr std::string_view kIncomplete = "Paste incomplete: waiting for the rest; [ESC] to give up";
 
 // A recording printer that counts the faults it raises and insists on being opened first.
 class FlakyPrinter : public RecordingPrinterPort {
@@ -213,6 +218,8 @@ struct Run {
     std::vector<std::string> entries;
   };
   std::optional<Untouched> beforePaste;
+  // Taken at the first news of a stall: what the screens were before its notice.
+  std::optional<Untouched> beforeStall;
 
   Untouched Now() const {
     Untouched now{display.last(), printer.bytes().size(), state.places, {}};
@@ -221,14 +228,33 @@ struct Run {
     return now;
   }
 
+  // As Now, with the row that a notice of the program's own covers put back.
+  Untouched NowWithoutNotice() const {
+    Untouched now = Now();
+    if (console.noticeCovers) {
+      Screen& screen = now.shown;
+      const int row = screen.CursorRow();
+      const int col = screen.CursorCol();
+      screen.MoveCursor(25, 1);
+      screen.WriteText(*console.noticeCovers);
+      screen.MoveCursor(row, col);
+    }
+    return now;
+  }
+
+  // Whether row 25 shows a notice of the program's own: a refused or an incomplete paste.
+  bool NoticeShown() const {
+    const std::string help = display.last().Row(25);
+    const std::size_t noticeAt = help.find_first_not_of(' ');
+    return help == CenteredRow(kIncomplete) ||
+           (noticeAt != std::string::npos &&
+            help.compare(noticeAt, kRefusal.size(), kRefusal) == 0);
+  }
+
   // The wait the program is in now: the entry screen's field being edited, or 0 for any other.
   int EditedField() const {
     const Screen& shown = display.last();
-    const std::string help = shown.Row(25);
-    const std::size_t noticeAt = help.find_first_not_of(' ');
-    const bool refusal =
-        noticeAt != std::string::npos && help.compare(noticeAt, kRefusal.size(), kRefusal) == 0;
-    if (help != CenteredRow(kKeyHelp) && !refusal)
+    if (shown.Row(25) != CenteredRow(kKeyHelp) && !NoticeShown())
       return 0;
     int marked = 0;
     for (int field = 1; field <= 6; ++field) {
@@ -281,13 +307,24 @@ struct Run {
               "a paste anywhere but into a field changes nothing", history);
       beforePaste.reset();
     }
+    if (next.pasteWait == PasteWait::kStalled && !beforeStall)
+      beforeStall = NowWithoutNotice();
+    // What a stall's notice stood over is what the end of the paste must show again; news of a
+    // paste takes down a notice that stood before it too.
     if (next.paste && edited == 0)
-      beforePaste = Now();
-    const bool esc =
-        !next.paste && (next.asciiCode < 32 || next.asciiCode > 126) && next.scanCode == scan::kEsc;
-    if (esc && edited != 0)
+      beforePaste = beforeStall.value_or(Now());
+    if (next.pasteWait == PasteWait::kOver)
+      beforePaste = beforeStall.value_or(NowWithoutNotice());
+    // Whatever comes but more news of the stall takes its notice down.
+    if (next.pasteWait != PasteWait::kStalled)
+      beforeStall.reset();
+    const bool esc = !next.paste && next.pasteWait == PasteWait::kNone &&
+                     (next.asciiCode < 32 || next.asciiCode > 126) && next.scanCode == scan::kEsc;
+    if (esc && edited != 0 && !NoticeShown())
       readsAtEsc = keyboard.reads();
-    if (next.paste)
+    if (next.pasteWait != PasteWait::kNone)
+      keys += next.pasteWait == PasteWait::kStalled ? "[stall] " : "[over] ";
+    else if (next.paste)
       keys += "[paste" + std::string(next.paste->cut ? " cut" : "") + " \"" +
               Printable(next.paste->text) + "\"] ";
     else
@@ -385,6 +422,12 @@ void Script(ByteReader& input, Run& run) {
         run.keyboard.Press(PasteEvent(std::move(text), (length & 0x80) != 0));
         break;
       }
+      case kStall:
+        run.keyboard.Press(PasteWaitEvent(PasteWait::kStalled));
+        break;
+      case kOver:
+        run.keyboard.Press(PasteWaitEvent(PasteWait::kOver));
+        break;
       default:
         run.keyboard.Press(choice(byte));
         break;

@@ -18,7 +18,7 @@ constexpr int kMaxLen = static_cast<int>(kEntryLength);
 
 // Types a paste into the fields from the active one on, each number followed by Enter's move, or
 // shows why nothing was typed until the next key.
-void TakePaste(Session& session, const Paste& paste, PasteHandling& pasting) {
+void TakePaste(Session& session, const Paste& paste) {
   AppState& state = session.state;
   Screen& screen = session.console.screen;
   std::vector<PasteField> fields;
@@ -26,8 +26,7 @@ void TakePaste(Session& session, const Paste& paste, PasteHandling& pasting) {
     fields.push_back({state.labels[FieldAt(state, field).labelIndex], state.entries[field]});
   const PasteOutcome outcome = PasteIntoFields(paste, fields, kMaxLen);
   if (!outcome.refusal.empty()) {
-    ShowNotice(screen, outcome.refusal);
-    pasting.onFirstInput = [&screen] { ShowKeyHelp(screen); };
+    ShowNotice(session.console, outcome.refusal);
     return;
   }
   for (std::size_t i = 0; i < outcome.texts.size(); ++i) {
@@ -56,7 +55,7 @@ int MainLoop(Session& session) {
     EditField(console, state.labels[place.labelIndex], state.entries[state.activeField], kMaxLen,
               place.row, place.textCol, exitScan, &pasting);
     if (pasting.received) {
-      TakePaste(session, *pasting.received, pasting);
+      TakePaste(session, *pasting.received);
       ShowSketch(session);
       continue;
     }

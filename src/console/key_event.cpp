@@ -39,6 +39,12 @@ KeyEvent PasteEvent(std::string text, bool cut) {
   return event;
 }
 
+KeyEvent PasteWaitEvent(PasteWait wait) {
+  KeyEvent event = NoCharacterKeyEvent(0, 0);
+  event.pasteWait = wait;
+  return event;
+}
+
 int UsMakeCode(unsigned char character) {
   if (character < 32 || character > 126) {
     throw std::out_of_range("no printable character: " + std::to_string(character));

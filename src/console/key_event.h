@@ -11,13 +11,22 @@ struct Paste {
   bool cut = false;  // true when the paste was longer than the bound and its rest was dropped
 };
 
-// One keystroke as the PC keyboard reports it, or one paste.
+// What a keyboard reports of a paste whose end has not come, between its keys.
+enum class PasteWait {
+  kNone,
+  kStalled,  // no byte of it has come for a while: it may be given up with Esc
+  kOver,     // a stalled paste ended without a paste to deliver: given up, or dropped
+};
+
+// One keystroke as the PC keyboard reports it, one paste, or news of a paste under way.
 struct KeyEvent {
   std::string keyText;  // exactly one character; character 0 for keys that produce none
   int asciiCode = 0;    // the character code; 0 for function keys, 224 for the grey cursor keys
   int scanCode = 0;     // the key's make code (scan code set 1)
   // Set for a paste, which carries character 0 and codes 0: no key at all.
   std::optional<Paste> paste = std::nullopt;
+  // Set for news of a paste under way, which carries character 0 and codes 0: no key at all.
+  PasteWait pasteWait = PasteWait::kNone;
 };
 
 // Scan codes that callers test.
@@ -44,6 +53,8 @@ KeyEvent CharacterKeyEvent(unsigned char c, int scanCode);
 KeyEvent NoCharacterKeyEvent(int asciiCode, int scanCode);
 // A paste of text.
 KeyEvent PasteEvent(std::string text, bool cut = false);
+// News of a paste under way.
+KeyEvent PasteWaitEvent(PasteWait wait);
 // The make code (scan code set 1, US layout) of the key that types a printable character
 // (32 to 126); a shifted character carries the code of its key.
 int UsMakeCode(unsigned char character);

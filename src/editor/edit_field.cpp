@@ -1,7 +1,6 @@
 #include "editor/edit_field.h"
 
 #include <string_view>
-#include <utility>
 
 #include "console/key_event.h"
 #include "editor/field_typing.h"
@@ -41,8 +40,6 @@ void EditField(Console& console, const std::string& label, std::string& text, in
 
     const KeyEvent key = pasting != nullptr ? GetKeyOrPaste(console) : GetKey(console);
     exitScan = key.scanCode;
-    if (pasting != nullptr && pasting->onFirstInput)
-      std::exchange(pasting->onFirstInput, nullptr)();
 
     // The marker shows only while a key is awaited.
     screen.MoveCursor(row, col + maxLen);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -12,9 +11,6 @@ namespace quorvel {
 struct PasteHandling {
   // Set when a paste ended the editing; exitScan is then 0 and the text is left as it stood.
   std::optional<Paste> received;
-  // Runs once, as soon as the first key or paste has been read: the place to take down a notice
-  // that stands until the next key.
-  std::function<void()> onFirstInput;
 };
 
 // Edits one numeric field on the screen until one of the nine exit keys (Esc, Enter, F5, F6,

@@ -52,16 +52,6 @@ void DrawEntryScreen(Session& session) {
   }
 }
 
-// The row is blanked first, so that nothing of a longer text stays.
-void ShowNotice(Screen& screen, std::string_view notice) {
-  BlankScreenRow(screen, 25);
-  CenterText(screen, notice, 25);
-}
-
-void ShowKeyHelp(Screen& screen) {
-  ShowNotice(screen, kKeyHelp);
-}
-
 // Empties the six entries and redraws.
 void ClearAll(Session& session) {
   for (int field = 1; field <= 6; ++field)

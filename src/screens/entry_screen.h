@@ -23,12 +23,6 @@ EntryField FieldAt(const AppState& state, int field);
 // Clears the screen, draws the whole entry screen from the state and makes field 1 active.
 void DrawEntryScreen(Session& session);
 
-// Shows a notice on row 25 in place of the key help.
-void ShowNotice(Screen& screen, std::string_view notice);
-
-// Puts the key help back on row 25.
-void ShowKeyHelp(Screen& screen);
-
 // F5: empties the six entries and redraws the entry screen.
 void ClearAll(Session& session);
 

@@ -13,6 +13,24 @@
 #include "console/terminal/size_notice.h"
 
 namespace quorvel {
+namespace {
+
+// curses keeps three copies of every cell of the window, some 84 bytes a cell, though nothing is
+// drawn outside the top-left 80x25; and it cannot count 32768 rows or columns at all. So a larger
+// window is taken as this large each way: whatever size a terminal reports, up to 65535 by 65535,
+// curses holds no more than some 22 MB for it.
+constexpr int kLargestSide = 512;
+
+}  // namespace
+
+std::optional<WindowSize> CursesWindowSize() {
+  winsize size{};
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0)
+    return std::nullopt;
+  return WindowSize{std::min<int>(size.ws_row, kLargestSide),
+                    std::min<int>(size.ws_col, kLargestSide),
+                    size.ws_row > kLargestSide || size.ws_col > kLargestSide};
+}
 
 // Where the hardware cursor can be hidden, curses need not put it anywhere after an update;
 // where it cannot, it stands at the caret of the field being edited.
@@ -76,11 +94,11 @@ void CursesOutput::ShowSizeNotice() {
   wrefresh(stdscr);
 }
 
-// The window size the kernel reports is the truth, whatever LINES and COLUMNS say.
+// The window size the kernel reports is the truth, whatever LINES and COLUMNS say, up to the
+// largest that curses is given.
 void CursesOutput::TakeWindowSize() {
-  winsize size{};
-  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
-    resizeterm(size.ws_row, size.ws_col);
+  if (const std::optional<WindowSize> size = CursesWindowSize())
+    resizeterm(size->rows, size->cols);
 }
 
 // After a resize or a resume the terminal's contents are unknown, so everything is sent again.

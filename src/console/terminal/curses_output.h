@@ -15,6 +15,15 @@ namespace quorvel {
 
 class GlyphTable;
 
+// The window size the kernel reports, cut to the largest that curses is given; `cut` tells when
+// it was larger. nullopt when the kernel reports none.
+struct WindowSize {
+  int rows = 0;
+  int cols = 0;
+  bool cut = false;
+};
+std::optional<WindowSize> CursesWindowSize();
+
 // The screen on curses' standard screen, in the top-left 80x25 cells, by curses' own minimal
 // update, with the panel beside it where the terminal has room; or, while the terminal is too
 // small for the screen, the size notice. Used once curses has started.
@@ -36,7 +45,8 @@ class CursesOutput {
   // The notice, drawn once per size: keys typed meanwhile change nothing on it.
   void ShowSizeNotice();
   bool NoticeShown() const { return noticeShown_; }
-  // Takes the terminal's present size from the kernel.
+  // Takes the terminal's present size from the kernel; a size beyond what curses can hold well is
+  // taken as the largest it is given.
   void TakeWindowSize();
   // Forgets what the terminal shows, so that the next drawing sends everything.
   void Clear();

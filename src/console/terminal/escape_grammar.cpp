@@ -64,11 +64,12 @@ std::optional<Reply> ReplyTo(std::string_view parameters, unsigned char final) {
   return std::nullopt;
 }
 
-// ESC [ ...: a control sequence, up to its final byte. `escPrefix`: an ESC came before it.
-Unit ParseControlSequence(std::string_view bytes, bool escPrefix) {
+// ESC [ ... or the 8-bit CSI ...: a control sequence, up to its final byte. `start`: where its
+// parameters begin, after the introducer. `escPrefix`: an ESC came before it.
+Unit ParseControlSequence(std::string_view bytes, bool escPrefix, std::size_t start = 2) {
   const std::size_t size = bytes.size();
-  std::size_t i = 2;
-  if (i < size && At(bytes, i) == '[') {
+  std::size_t i = start;
+  if (start == 2 && i < size && At(bytes, i) == '[') {
     // The Linux console's function keys are ESC [ [ and one letter; the ones it means are in
     // the built-in table, so whatever reaches here is no key.
     if (size < 4)
@@ -80,6 +81,11 @@ Unit ParseControlSequence(std::string_view bytes, bool escPrefix) {
   const std::size_t parametersEnd = i;
   while (i < size && IsIntermediate(At(bytes, i)))
     ++i;
+  const std::size_t intermediatesEnd = i;
+  // A parameter byte after an intermediate one makes the sequence malformed, but it still runs
+  // to its final byte: nothing of it may be taken for a key.
+  while (i < size && (IsParameter(At(bytes, i)) || IsIntermediate(At(bytes, i))))
+    ++i;
   if (i == size) {
     if (size >= kLongestSequence)
       return Opening(Unit::Status::kSkipSequence, size);
@@ -88,15 +94,18 @@ Unit ParseControlSequence(std::string_view bytes, bool escPrefix) {
   const unsigned char final = At(bytes, i);
   if (!IsFinal(final))
     return Done(i);  // broken off by a byte that cannot belong to it, which starts the next unit
-  if (final == 'M' && i == 2) {
+  if (i != intermediatesEnd)
+    return Done(i + 1);
+  if (final == 'M' && i == start) {
     // An X10 mouse report: button, column and row follow as three raw bytes.
-    return size < 6 ? NeedMore() : Done(6);
+    return size < start + 4 ? NeedMore() : Done(start + 4);
   }
-  const std::string_view parameters = bytes.substr(2, parametersEnd - 2);
+  const std::string_view parameters = bytes.substr(start, parametersEnd - start);
   const std::string_view intermediates = bytes.substr(parametersEnd, i - parametersEnd);
   if (intermediates.empty()) {
-    // A paste right after a lone ESC is still a paste: its text must never pass for keys.
-    if (final == '~' && parameters == "200")
+    // A paste right after a lone ESC is still a paste: its text must never pass for keys. The
+    // program never asks for 8-bit controls, so only the 7-bit marker opens one.
+    if (final == '~' && parameters == "200" && start == 2)
       return Opening(Unit::Status::kStartPaste, i + 1);
     if (auto reply = ReplyTo(parameters, final); reply && !escPrefix) {
       Unit unit = Done(i + 1);
@@ -189,11 +198,23 @@ Unit Parse(std::string_view bytes) {
   const unsigned char first = At(bytes, 0);
   if (first == kEsc)
     return ParseEscape(bytes);
+  if (first == kCsi8)
+    return ParseControlSequence(bytes, false, 1);
+  // Any other byte from 0x80 up that begins no UTF-8 character, the C1 controls among them, is
+  // consumed alone.
   if (first >= 0x80)
     return ParseUtf8(bytes);
   if (first < 0x20 || first == 0x7f)
     return Done(1, Unit::Kind::kControl, first);
   return Done(1, Unit::Kind::kCharacter, first);
+}
+
+bool MayBecomePasteStart(std::string_view bytes) {
+  constexpr std::string_view kPasteStart = "\x1b[200~";
+  if (bytes.size() >= 2 && At(bytes, 0) == kEsc && At(bytes, 1) == kEsc)
+    bytes.remove_prefix(1);  // a paste right after a lone ESC
+  return bytes.size() >= 2 && bytes.size() < kPasteStart.size() &&
+         kPasteStart.substr(0, bytes.size()) == bytes;
 }
 
 }  // namespace quorvel::escape_grammar

@@ -11,6 +11,8 @@ namespace quorvel::escape_grammar {
 
 inline constexpr unsigned char kEsc = 0x1b;
 inline constexpr unsigned char kBel = 0x07;
+// The 8-bit form of ESC [, which a terminal sends for it once told to use 8-bit controls.
+inline constexpr unsigned char kCsi8 = 0x9b;
 
 // A terminal's answer to one of the queries the program sends.
 enum class Reply {
@@ -45,7 +47,7 @@ struct Unit {
     kControl,          // a control byte, `byte`
     kAltCharacter,     // ESC and the byte `byte`
     kEsc,              // the Esc key itself
-    kControlSequence,  // ESC [ parameters intermediates final
+    kControlSequence,  // ESC [ (or the 8-bit CSI) parameters intermediates final
     kSs3,              // ESC O parameters final
   };
   Status status = Status::kNeedMore;
@@ -63,5 +65,10 @@ inline constexpr std::size_t kLongestSequence = 64;
 
 // The unit at the front of `bytes`, which are not empty. Its views point into `bytes`.
 Unit Parse(std::string_view bytes);
+
+// Whether `bytes` are the beginning of a paste's start marker, ESC included and more than it:
+// held for as long as it takes the rest to come, however slow the link, while a lone ESC is
+// still the Esc key once its timeout has passed.
+bool MayBecomePasteStart(std::string_view bytes);
 
 }  // namespace quorvel::escape_grammar

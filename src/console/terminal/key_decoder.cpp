@@ -68,9 +68,18 @@ void KeyDecoder::Feed(std::string_view bytes, TimePoint now, std::vector<KeyEven
 }
 
 std::optional<KeyDecoder::TimePoint> KeyDecoder::Deadline() const {
-  if (paste_.Receiving())
-    return lastByteAt_ + kPasteTimeout;
-  if (pending_.empty() && skipping_ == Skipping::kNone)
+  if (paste_.Receiving()) {
+    if (!paste_.Stalled())
+      return lastByteAt_ + kPasteStall;
+    if (paste_.HoldsLoneEsc())
+      return lastByteAt_ + escTimeout_;
+    return std::nullopt;
+  }
+  if (paste_.Guarding())
+    return lastByteAt_ + kPasteStall;
+  if (skipping_ != Skipping::kNone)
+    return lastByteAt_ + escTimeout_;
+  if (pending_.empty() || escape_grammar::MayBecomePasteStart(pending_))
     return std::nullopt;
   return lastByteAt_ + escTimeout_;
 }
@@ -80,8 +89,16 @@ void KeyDecoder::Tick(TimePoint now, std::vector<KeyEvent>& out) {
   if (!deadline || now < *deadline)
     return;
   if (paste_.Receiving()) {
-    // Its end marker was lost: what came cannot be trusted to be the whole paste.
-    paste_.Abandon();
+    if (std::optional<KeyEvent> stalled = paste_.Stall())
+      out.push_back(std::move(*stalled));
+    else
+      out.push_back(paste_.GiveUp());  // the Esc key, pressed because its end was lost
+    return;
+  }
+  if (paste_.Guarding()) {
+    // Not the rest of an end marker after all: keys.
+    for (char released : paste_.EndGuard())
+      AcceptKeyByte(static_cast<unsigned char>(released), out);
     return;
   }
   // A control string that has gone silent is abandoned rather than left to swallow later keys.
@@ -90,8 +107,15 @@ void KeyDecoder::Tick(TimePoint now, std::vector<KeyEvent>& out) {
 }
 
 void KeyDecoder::Reset() {
-  pending_.clear();
   skipping_ = Skipping::kNone;
+  // The beginning of a start marker stays, so that the paste it opens is still received whole,
+  // and dropped.
+  if (escape_grammar::MayBecomePasteStart(pending_)) {
+    discarded_ = pending_.size();
+  } else {
+    pending_.clear();
+    discarded_ = 0;
+  }
   paste_.Drop();
 }
 
@@ -104,6 +128,15 @@ void KeyDecoder::Accept(unsigned char byte, std::vector<KeyEvent>& out) {
     Paste(byte, out);
     return;
   }
+  if (paste_.Guarding()) {
+    for (char released : paste_.Guard(byte))
+      Accept(static_cast<unsigned char>(released), out);
+    return;
+  }
+  AcceptKeyByte(byte, out);
+}
+
+void KeyDecoder::AcceptKeyByte(unsigned char byte, std::vector<KeyEvent>& out) {
   if (Skip(byte))
     return;
   pending_.push_back(static_cast<char>(byte));
@@ -115,7 +148,10 @@ void KeyDecoder::Drain(bool settle, std::vector<KeyEvent>& out) {
     const Decoded unit = Step(sequences_, pending_, settle);
     if (unit.status == Unit::Status::kNeedMore)
       return;
-    if (unit.key)
+    // A unit begun in discarded type-ahead is no key either.
+    const bool discarded = discarded_ > 0;
+    discarded_ -= std::min(discarded_, unit.length);
+    if (unit.key && !discarded)
       out.push_back(*unit.key);
     if (unit.reply)
       replies_.push_back(*unit.reply);
@@ -123,7 +159,7 @@ void KeyDecoder::Drain(bool settle, std::vector<KeyEvent>& out) {
     if (unit.status == Unit::Status::kDone)
       continue;
     if (unit.status == Unit::Status::kStartPaste) {
-      paste_.Start();
+      paste_.Start(discarded);
       // Bytes already here after the marker are pasted text like those still to come.
       std::string rest = std::exchange(pending_, std::string());
       for (std::size_t i = 0; i < rest.size(); ++i) {

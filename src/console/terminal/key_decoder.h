@@ -18,10 +18,12 @@ namespace quorvel {
 // escape grammar (or by the key strings terminfo and the key table list), each unit mapped to its
 // key, pastes handed to the paste receiver. Pure: bytes and clock readings in, KeyEvents
 // out, so the terminal loop and the tests feed it alike. A lone ESC becomes Esc only when it is
-// still alone after the Esc timeout; an escape sequence it does not know is consumed whole and
-// never delivered as Esc or as loose characters. A bracketed paste (ESC [ 200 ~ ... ESC [ 201 ~)
-// is one paste event, never keys; the terminal's answers to the program's queries are consumed
-// and reported apart from the keys.
+// still alone after the Esc timeout; an escape sequence it does not know, or a malformed one, is
+// consumed whole and never delivered as Esc or as loose characters. A bracketed paste
+// (ESC [ 200 ~ ... ESC [ 201 ~) is one paste event, never keys, however long its bytes take; the
+// news that it stalled, and that a stalled one is over without a paste, come as events of their
+// own. The terminal's answers to the program's queries are consumed and reported apart from the
+// keys.
 class KeyDecoder {
  public:
   using TimePoint = std::chrono::steady_clock::time_point;
@@ -29,8 +31,9 @@ class KeyDecoder {
   // The most bytes of one paste that are kept: far more than six fields could hold. The rest of a
   // longer paste is dropped as it arrives, and the paste is marked as cut.
   static constexpr std::size_t kLongestPaste = PasteReceiver::kLongestPaste;
-  // A paste whose end marker has not come after this long without a byte is dropped.
-  static constexpr std::chrono::milliseconds kPasteTimeout{1000};
+  // A paste whose end marker has not come after this long without a byte is reported stalled. The
+  // rest of an end marker that a paste given up may still send is awaited as long.
+  static constexpr std::chrono::milliseconds kPasteStall{1000};
 
   // A terminal's answer to a query.
   using Reply = escape_grammar::Reply;
@@ -53,13 +56,19 @@ class KeyDecoder {
   // Settles pending bytes whose deadline has passed.
   void Tick(TimePoint now, std::vector<KeyEvent>& out);
   // Forgets pending bytes (type-ahead being discarded). A paste under way is dropped, and its
-  // remaining bytes up to the end marker are swallowed, so that none of them is taken for a key.
+  // remaining bytes up to the end marker are swallowed, so that none of them is taken for a key;
+  // so is a paste whose start marker is still arriving.
   void Reset();
   // The answers to queries seen since the last call, oldest first.
   std::vector<Reply> TakeReplies();
   // How many bytes are held for a unit that more bytes may still complete; bounded whatever the
   // terminal sends.
   std::size_t PendingBytes() const { return pending_.size(); }
+  // Whether nothing is held: no unfinished unit, no paste under way, nothing after one.
+  bool Idle() const {
+    return pending_.empty() && skipping_ == Skipping::kNone && !paste_.Receiving() &&
+           !paste_.Guarding();
+  }
 
  private:
   // A unit too long to keep whole, being thrown away as its bytes arrive.
@@ -72,6 +81,8 @@ class KeyDecoder {
 
   // Takes one byte, past any unit being skipped, and decodes whatever it completes.
   void Accept(unsigned char byte, std::vector<KeyEvent>& out);
+  // Takes one byte outside a paste and what may still follow one.
+  void AcceptKeyByte(unsigned char byte, std::vector<KeyEvent>& out);
   // Decodes the complete units at the front of the pending bytes; `settle` decides the rest.
   void Drain(bool settle, std::vector<KeyEvent>& out);
   // Lets the unit being skipped take `byte`; false once the byte belongs to what follows it.
@@ -81,7 +92,8 @@ class KeyDecoder {
 
   SequenceTable sequences_;  // terminfo strings first, so they win over the built-in ones
   std::chrono::milliseconds escTimeout_;
-  std::string pending_;  // the beginning of a unit that more bytes may still complete
+  std::string pending_;        // the beginning of a unit that more bytes may still complete
+  std::size_t discarded_ = 0;  // how many of those bytes came as type-ahead that was discarded
   Skipping skipping_ = Skipping::kNone;
   TimePoint lastByteAt_{};  // the Esc timeout runs from the last byte received
   std::vector<Reply> replies_;

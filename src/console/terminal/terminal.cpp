@@ -9,6 +9,7 @@
 #include <clocale>
 #include <csignal>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -20,6 +21,7 @@
 #include "console/terminal/esc_timeout.h"
 #include "console/terminal/input_wait.h"
 #include "console/terminal/signal_pipe.h"
+#include "console/terminal/terminal_problem.h"
 #include "console/terminal/terminfo_keys.h"
 #include "model/write_all.h"
 
@@ -38,12 +40,41 @@ std::string Capability(const char* name) {
   return value;
 }
 
-// Why the terminal named by TERM cannot be used.
-std::string TerminalTypeProblem(const std::string& problem) {
-  const char* type = std::getenv("TERM");
-  if (type == nullptr || *type == '\0')
-    return "TERM is not set, so the terminal's type is unknown";
-  return std::string("the terminal type '") + type + "' (TERM) " + problem;
+// Sets an environment variable for as long as it stands, then puts back what was there.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, int value) : name_(name) {
+    if (const char* old = std::getenv(name))
+      old_ = old;
+    ::setenv(name, std::to_string(value).c_str(), 1);
+  }
+  ~ScopedVariable() {
+    if (old_)
+      ::setenv(name_, old_->c_str(), 1);
+    else
+      ::unsetenv(name_);
+  }
+  ScopedVariable(const ScopedVariable&) = delete;
+  ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+// The window size the kernel reports is the truth, whatever LINES and COLUMNS say; but curses
+// cannot start in a window larger than it can hold (40000 rows, say), so then it is given the
+// largest size it takes through LINES and COLUMNS, which it reads in place of the kernel's.
+::screen* StartCurses() {
+  const std::optional<WindowSize> size = CursesWindowSize();
+  if (!size || !size->cut) {
+    use_tioctl(TRUE);
+    return newterm(nullptr, stdout, stdin);
+  }
+  use_tioctl(FALSE);
+  const ScopedVariable lines("LINES", size->rows);
+  const ScopedVariable columns("COLUMNS", size->cols);
+  return newterm(nullptr, stdout, stdin);
 }
 
 // Whether the character type the user chose is UTF-8, so that glyphs can be sent as they are.
@@ -78,12 +109,10 @@ Terminal::Terminal() {
   // from a handler.
   signals_ = std::make_unique<SignalPipe>(
       std::vector<int>{SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH});
-  // The window size the kernel reports is the truth, whatever LINES and COLUMNS say.
-  use_tioctl(TRUE);
-  curses_ = newterm(nullptr, stdout, stdin);
+  curses_ = StartCurses();
   if (curses_ == nullptr) {
     signals_.reset();
-    throw TerminalError(TerminalTypeProblem("is unknown"));
+    throw TerminalError(CursesStartProblem());
   }
   try {
     set_term(curses_);
@@ -226,8 +255,7 @@ void Terminal::WaitForInput() {
     TerminalLost();
   std::vector<KeyEvent> settled;
   decoder_->Tick(std::chrono::steady_clock::now(), settled);
-  if (!tooSmall_)
-    keys_.insert(keys_.end(), settled.begin(), settled.end());
+  Take(settled, !tooSmall_);
 }
 
 // Decodes one read of key bytes; while the program cannot be seen its keys are dropped.
@@ -250,8 +278,16 @@ void Terminal::Decode(std::string_view bytes, bool keep) {
   std::vector<KeyEvent> decoded;
   decoder_->Feed(bytes, std::chrono::steady_clock::now(), decoded);
   HandleReplies();
-  if (keep)
-    keys_.insert(keys_.end(), decoded.begin(), decoded.end());
+  Take(decoded, keep);
+}
+
+// News of a paste under way counts even while keys do not, so that its notice stands on the
+// screen as soon as it can be seen and goes when the paste is over.
+void Terminal::Take(std::vector<KeyEvent>& decoded, bool keep) {
+  for (KeyEvent& event : decoded) {
+    if (keep || event.pasteWait != PasteWait::kNone)
+      keys_.push_back(std::move(event));
+  }
 }
 
 void Terminal::HandleReplies() {

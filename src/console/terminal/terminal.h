@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string_view>
+#include <vector>
 
 #include "console/key_event.h"
 #include "console/screen.h"
@@ -78,6 +79,8 @@ class Terminal : public Display, public Keyboard {
   void ReadInput();
   // Decodes bytes; keys are kept only when `keep` says so, the terminal's answers always count.
   void Decode(std::string_view bytes, bool keep);
+  // Queues decoded keys when `keep` says so, and news of a paste under way always.
+  void Take(std::vector<KeyEvent>& decoded, bool keep);
   // Acts on the terminal's answers to the start-up queries.
   void HandleReplies();
   // Returns true when the program was stopped and continued: what was waiting before may be gone.

@@ -49,6 +49,11 @@ const std::string kEAcute = "\xc3\xa9";
 const std::string kEuro = "\xe2\x82\xac";
 const std::string kGrinningFace = "\xf0\x9f\x98\x80";
 
+// The 8-bit CSI, then the rest of a control sequence.
+std::string Csi8(std::string_view rest) {
+  return "\x9b" + std::string(rest);
+}
+
 // Alt with the key that types c, as terminals send it: ESC, then c.
 std::string Alt(char c) {
   return std::string("\x1b") + c;
@@ -67,6 +72,10 @@ std::string Printable(std::string_view bytes) {
 
 // One keystroke as text, so that a mismatch shows which key came instead.
 std::string DescribeKey(const KeyEvent& key) {
+  if (key.pasteWait == PasteWait::kStalled)
+    return "paste stalled";
+  if (key.pasteWait == PasteWait::kOver)
+    return "stalled paste over";
   if (key.paste)
     return "paste \"" + Printable(key.paste->text) + "\"" + (key.paste->cut ? " cut" : "");
   return "[" + Printable(key.keyText) + "] " + std::to_string(key.asciiCode) + "/" +
@@ -209,7 +218,9 @@ const std::vector<Row> kRows = {
     {"an overlong paste is cut",
      "\x1b[200~" + std::string(KeyDecoder::kLongestPaste + 5, '9') + "\x1b[201~7",
      {PasteEvent(std::string(KeyDecoder::kLongestPaste, '9'), true), kSeven}},
-    {"a paste whose end never comes is dropped", "\x1b[200~12\r", {}},
+    {"a paste whose end has not come stalls",
+     "\x1b[200~12\r",
+     {PasteWaitEvent(PasteWait::kStalled)}},
     {"OSC reply ended by BEL", std::string("\x1b]11;rgb:0000/0000/0000\x07") + "7", {kSeven}},
     {"OSC reply ended by ST", "\x1b]0;title\x1b\\7", {kSeven}},
     {"DCS reply", "\x1bP1$r0m\x1b\\7", {kSeven}},
@@ -233,6 +244,18 @@ const std::vector<Row> kRows = {
     {"an unfinished sequence at the timeout", "\x1b[1;5", {}},
     {"an unfinished string at the timeout", "\x1b]0;tit", {}},
     {"an unfinished UTF-8 character at the timeout", "\xe2\x82", {}},
+    {"an 8-bit CSI at the timeout", "\x9b", {}},
+
+    // Malformed and 8-bit control sequences, by the byte classes of ECMA-48: consumed whole.
+    {"a parameter byte after an intermediate one", "\x1b[-5u\x1b[1 ;2~\x1b[ 1 q7", {kSeven}},
+    {"the 8-bit CSI introduces the keys' sequences",
+     Csi8("A") + Csi8("3~") + Csi8("21~"),
+     {kUp, Grey(83), Fn(68)}},
+    {"unknown and malformed 8-bit CSI", Csi8("99;99z") + Csi8("-5u") + Csi8("?1u") + "7", {kSeven}},
+    {"lone C1 bytes", std::string("\x85\x9c\x90\x9f\x8f") + "7", {kSeven}},
+    {"a C1 byte inside UTF-8 text belongs to its character",
+     std::string("\xc3\x9b") + "A",
+     {Char('A', 30)}},
 };
 
 TEST(KeyDecoderTest, DecodesEachRowAlikeAtOnceAndByteByByte) {
@@ -358,16 +381,144 @@ TEST(KeyDecoderTest, RepliesAreReportedApartFromTheKeys) {
   EXPECT_EQ(decoder.TakeReplies(), (std::vector{Reply::kKeyboardFlags}));
 }
 
-TEST(KeyDecoderTest, APasteWithoutItsEndIsDroppedAfterItsTimeoutAndKeysFollow) {
+const KeyEvent kStalled = PasteWaitEvent(PasteWait::kStalled);
+const KeyEvent kOver = PasteWaitEvent(PasteWait::kOver);
+
+TEST(KeyDecoderTest, APasteStallsAfterASecondAndStillEndsAtItsEndMarker) {
   KeyDecoder decoder;
   std::vector<KeyEvent> out;
   decoder.Feed("\x1b[200~12", kStart, out);
   decoder.Feed("3", kStart + milliseconds(900), out);
-  EXPECT_EQ(decoder.Deadline(), kStart + milliseconds(900) + KeyDecoder::kPasteTimeout);
+  EXPECT_EQ(decoder.Deadline(), kStart + milliseconds(900) + KeyDecoder::kPasteStall);
   decoder.Tick(kStart + milliseconds(1899), out);
   EXPECT_TRUE(out.empty());
-  decoder.Feed("7", kStart + milliseconds(1900), out);
+  decoder.Tick(kStart + milliseconds(1900), out);
+  EXPECT_EQ(Describe(out), Describe({kStalled}));
+  // Then it waits for the rest with no deadline, however long that takes, and tells once.
+  EXPECT_EQ(decoder.Deadline(), std::nullopt);
+  out.clear();
+  decoder.Feed("\r4", kStart + std::chrono::hours(2), out);
+  decoder.Tick(kStart + std::chrono::hours(3), out);
+  decoder.Feed("5\x1b[201~7", kStart + std::chrono::hours(4), out);
+  EXPECT_EQ(Describe(out), Describe({PasteEvent("123\r45"), kSeven}));
+}
+
+// Each piece a day after the one before, far past every timeout.
+std::vector<KeyEvent> FeedDaysApart(KeyDecoder& decoder, const std::vector<std::string>& pieces) {
+  std::vector<KeyEvent> out;
+  Time now = kStart;
+  for (const std::string& piece : pieces) {
+    if (std::optional<Time> deadline = decoder.Deadline(); deadline && *deadline <= now)
+      decoder.Tick(*deadline, out);
+    decoder.Feed(piece, now, out);
+    now += std::chrono::hours(24);
+  }
+  return out;
+}
+
+TEST(KeyDecoderTest, MarkersCutAnywhereAreHeldUntilTheyAreWholeOrCannotBe) {
+  const std::string start = "\x1b[200~";
+  const std::string end = "\x1b[201~";
+  // The start marker, after a lone ESC or not, cut after each of its bytes but the ESC; the end
+  // marker cut after each of its bytes.
+  for (const std::string before : {"", "\x1b"}) {
+    for (std::size_t cut = 2; cut < start.size(); ++cut) {
+      SCOPED_TRACE(Printable(before) + " start cut at " + std::to_string(cut));
+      KeyDecoder decoder;
+      EXPECT_EQ(Describe(FeedDaysApart(
+                    decoder, {before + start.substr(0, cut), start.substr(cut) + "5" + end + "7"})),
+                Describe({PasteEvent("5"), kSeven}));
+    }
+  }
+  for (std::size_t cut = 1; cut < end.size(); ++cut) {
+    SCOPED_TRACE("end cut at " + std::to_string(cut));
+    KeyDecoder decoder;
+    EXPECT_EQ(
+        Describe(FeedDaysApart(decoder, {start + "5" + end.substr(0, cut), end.substr(cut) + "7"})),
+        Describe({kStalled, PasteEvent("5"), kSeven}));
+  }
+  // What turns out not to be a marker is what the grammar makes of it.
+  KeyDecoder decoder;
+  EXPECT_EQ(Describe(FeedDaysApart(decoder, {"\x1b[2", "1~7", "\x1b[20", "\r"})),
+            Describe({Fn(68), kSeven, kEnter}));
+}
+
+TEST(KeyDecoderTest, EscAfterAPasteStalledGivesItUpAndNothingElse) {
+  struct Case {
+    const char* name;
+    std::string before;               // the paste up to the stall, its start marker first
+    std::vector<std::string> pieces;  // after the stall, each a day after the one before
+    std::vector<KeyEvent> keys;       // after the news of the stall
+  };
+  const std::string paste = "\x1b[200~1";
+  const Case cases[] = {
+      {"a lone ESC, at its timeout", paste, {"\x1b", "7"}, {kOver, kSeven}},
+      {"the kitty protocol's Esc, at once", paste, {"\x1b[27u7"}, {kOver, kSeven}},
+      {"what only began like the rest of an end marker",
+       paste,
+       {"\x1b", "[2", "5"},
+       {kOver, Char('[', 26), Char('2', 3), Char('5', 6)}},
+      {"an ESC that came before the stall is held on",
+       paste + "\x1b",
+       {"[201~7"},
+       {PasteEvent("1"), kSeven}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    KeyDecoder decoder;
+    std::vector<std::string> pieces = {c.before};
+    pieces.insert(pieces.end(), c.pieces.begin(), c.pieces.end());
+    std::vector<KeyEvent> keys = {kStalled};
+    keys.insert(keys.end(), c.keys.begin(), c.keys.end());
+    EXPECT_EQ(Describe(FeedDaysApart(decoder, pieces)), Describe(keys));
+  }
+  // Had the ESC begun the end marker, cut after it by a second stall, the rest that comes within
+  // a second after it is no key either.
+  {
+    KeyDecoder decoder;
+    std::vector<KeyEvent> out;
+    decoder.Feed(paste, kStart, out);
+    decoder.Tick(kStart + KeyDecoder::kPasteStall, out);
+    decoder.Feed("\x1b", kStart + std::chrono::hours(1), out);
+    decoder.Tick(kStart + std::chrono::hours(1) + kTimeout, out);
+    decoder.Feed("[20", kStart + std::chrono::hours(1) + milliseconds(200), out);
+    decoder.Feed("1~7", kStart + std::chrono::hours(1) + milliseconds(900), out);
+    EXPECT_EQ(Describe(out), Describe({kStalled, kOver, kSeven}));
+  }
+  // Before the stall, what an Esc sends is text of the paste like any other.
+  const std::string text = "1\x1b[27u2\x1b";
+  KeyDecoder decoder;
+  std::vector<KeyEvent> out;
+  decoder.Feed("\x1b[200~" + text, kStart, out);
+  decoder.Feed("3\x1b[201~", kStart + milliseconds(500), out);
+  EXPECT_EQ(Describe(out), Describe({PasteEvent(text + "3")}));
+}
+
+TEST(KeyDecoderTest, ResetWhileAStartMarkerArrivesDropsThePasteItOpens) {
+  KeyDecoder decoder;
+  std::vector<KeyEvent> out;
+  decoder.Feed("\x1b[20", kStart, out);
+  decoder.Reset();
+  decoder.Feed("0~12\r\x1b[201~7", kStart + milliseconds(1), out);
   EXPECT_EQ(Describe(out), Describe({kSeven}));
+  // Had it been a key's sequence, that key began in the type-ahead too.
+  decoder.Feed("\x1b[2", kStart + milliseconds(2), out);
+  decoder.Reset();
+  decoder.Feed("1~7", kStart + milliseconds(3), out);
+  EXPECT_EQ(Describe(out), Describe({kSeven, kSeven}));
+}
+
+TEST(KeyDecoderTest, ADroppedPasteThatStalledTellsWhenItIsOver) {
+  KeyDecoder decoder;
+  std::vector<KeyEvent> out;
+  decoder.Feed("\x1b[200~1", kStart, out);
+  decoder.Tick(kStart + KeyDecoder::kPasteStall, out);
+  // An ESC that came in the type-ahead gives nothing up.
+  decoder.Feed("\x1b", kStart + std::chrono::hours(1), out);
+  decoder.Reset();
+  decoder.Tick(kStart + std::chrono::hours(2), out);
+  decoder.Feed("[201~7", kStart + std::chrono::hours(3), out);
+  EXPECT_EQ(Describe(out), Describe({kStalled, kOver, kSeven}));
 }
 
 TEST(KeyDecoderTest, ResetDuringAPasteDropsItAndSwallowsItsRest) {
@@ -433,7 +584,8 @@ TEST(KeyDecoderTest, RandomBytesDecodeAlikeAtOnceAndInPieces) {
       pieces.Feed(std::string_view(trickle.bytes).substr(begin, trickle.cuts[i] - begin), now,
                   inPieces);
     }
-    pieces.Tick(now + kTimeout, inPieces);
+    if (std::optional<Time> deadline = pieces.Deadline())
+      pieces.Tick(*deadline, inPieces);
     ASSERT_EQ(Describe(inPieces), Describe(atOnce)) << Printable(trickle.bytes);
   }
 }

@@ -175,8 +175,8 @@ PtySession::PtySession(const std::string& program, Options options)
       answers_(options.answers),
       holdAnswers_(options.holdAnswers) {
   winsize size{};
-  size.ws_row = static_cast<unsigned short>(rows_);
-  size.ws_col = static_cast<unsigned short>(cols_);
+  size.ws_row = static_cast<unsigned short>(options.windowRows > 0 ? options.windowRows : rows_);
+  size.ws_col = static_cast<unsigned short>(options.windowCols > 0 ? options.windowCols : cols_);
   if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0)
     ThrowErrno("openpty");
   tcgetattr(slave_, &modesAtStart_);
@@ -442,6 +442,10 @@ void PtySession::Resize(int rows, int cols) {
   rows_ = rows;
   cols_ = cols;
   vterm_set_size(vterm_, rows, cols);
+  ReportWindowSize(rows, cols);
+}
+
+void PtySession::ReportWindowSize(int rows, int cols) {
   winsize size{};
   size.ws_row = static_cast<unsigned short>(rows);
   size.ws_col = static_cast<unsigned short>(cols);

@@ -30,6 +30,10 @@ class PtySession {
     std::vector<std::string> env;
     int rows = 25;
     int cols = 80;
+    // The window size the pty reports, when it is to differ from the emulator's rows and cols:
+    // a window far larger than any screen a test reads (0: the emulator's).
+    int windowRows = 0;
+    int windowCols = 0;
     // false: the terminal has no alternate screen, so what the program leaves on the screen stays
     // there after it ends.
     bool alternateScreen = true;
@@ -80,6 +84,9 @@ class PtySession {
 
   // Changes the window size, as a user dragging the terminal's corner.
   void Resize(int rows, int cols);
+  // Changes only the size the pty reports, up to 65535 each way; the emulator keeps its own, so
+  // the screen still reads as its top-left part.
+  void ReportWindowSize(int rows, int cols);
   void Signal(int signal);
   // Sends a signal to the program's whole process group, as a terminal's interrupt key would.
   void SignalGroup(int signal);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "quorvel_run.h"
 
 namespace quorvel::e2e {
@@ -47,6 +49,30 @@ TEST_F(KeyInputTest, ASequenceArrivingInPiecesIsStillOneKey) {
   EXPECT_TRUE(Press(*session, "1~", 25,
                     "                               [ESC] Continue...                           "
                     "     "));
+}
+
+TEST_F(KeyInputTest, MalformedAndEightBitControlSequencesAndLoneC1BytesTypeNothing) {
+  Start();
+  const std::string kCsi8 = "\x9b";  // the 8-bit CSI
+  const std::string sequences[] = {
+      "\x1b[-5u",        // a parameter byte after an intermediate one
+      "\x1b[1 ;2~",      // the same after a blank
+      kCsi8 + "3~",      // the 8-bit CSI with Del's parameters
+      kCsi8 + "99;99z",  // with those of an unknown key
+      kCsi8 + "-5u",     // malformed
+      "\x85",            // a lone C1 byte
+      "\x9c\x90\x9f",    // three of them
+  };
+  // Each in one piece with a digit after it: only the digits may arrive.
+  std::string typed;
+  for (const std::string& sequence : sequences) {
+    typed += std::to_string(typed.size() + 1);
+    ASSERT_TRUE(
+        Press(*session, sequence + typed.back(), 6, EntryRow({"N1", typed, true}, {"E1", ""})))
+        << sequence.substr(1);
+  }
+  // Known keys come through the 8-bit CSI as through ESC [.
+  EXPECT_TRUE(Press(*session, kCsi8 + "B", 8, EntryRow({"N2", "", true}, {"E2", ""})));
 }
 
 TEST_F(KeyInputTest, CtrlSDoesNotFreezeTheScreen) {

@@ -62,6 +62,34 @@ std::string EntryRow(FieldView left, FieldView right) {
 }
 
 // Waits first: a picture is an eventual state of the screen.
+// One row's cells, each the UTF-8 text of one glyph.
+namespace {
+
+std::vector<std::string> CellsOf(const PtySession& session, int row) {
+  std::vector<std::string> cells;
+  for (char c : session.Row(row)) {
+    if ((static_cast<unsigned char>(c) & 0xC0) == 0x80)
+      cells.back() += c;
+    else
+      cells.emplace_back(1, c);
+  }
+  return cells;
+}
+
+}  // namespace
+
+// The cells of rows top..bottom and columns left..right (1-based, inclusive) as a picture.
+std::string Area(const PtySession& session, int top, int bottom, int left, int right) {
+  std::string picture;
+  for (int row = top; row <= bottom; ++row) {
+    const std::vector<std::string> cells = CellsOf(session, row);
+    for (int col = left; col <= right; ++col)
+      picture += cells.at(static_cast<std::size_t>(col - 1));
+    picture += "|\n";
+  }
+  return picture;
+}
+
 ::testing::AssertionResult Shows(PtySession& session, std::string_view picture, int firstRow) {
   if (session.WaitForPicture(picture, firstRow))
     return ::testing::AssertionSuccess();

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "support/entry_screen_picture.h"
 #include "console/terminal/pty_harness.h"
+#include "support/entry_screen_picture.h"
 
 namespace quorvel::e2e {
 
@@ -51,6 +51,10 @@ std::string EntryRow(FieldView left, FieldView right);
 // Sends keys that must have no effect, waits until the program has read them and waits for more,
 // and checks that the screen is as it was.
 ::testing::AssertionResult ExpectUnchanged(PtySession& session, std::string_view keys);
+
+// The cells of rows top..bottom and columns left..right (1-based, inclusive) as a picture: each
+// cell the UTF-8 text of its glyph, each row ended by "|\n".
+std::string Area(const PtySession& session, int top, int bottom, int left, int right);
 
 // The program ended by itself with this exit status.
 ::testing::AssertionResult ExitsWith(PtySession& session, int status);

@@ -17,30 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// One row's cells, each the UTF-8 text of one glyph.
-std::vector<std::string> CellsOf(const PtySession& session, int row) {
-  std::vector<std::string> cells;
-  for (char c : session.Row(row)) {
-    if ((static_cast<unsigned char>(c) & 0xC0) == 0x80)
-      cells.back() += c;
-    else
-      cells.emplace_back(1, c);
-  }
-  return cells;
-}
-
-// The cells of rows top..bottom and columns left..right (1-based, inclusive) as a picture.
-std::string Area(const PtySession& session, int top, int bottom, int left, int right) {
-  std::string picture;
-  for (int row = top; row <= bottom; ++row) {
-    const std::vector<std::string> cells = CellsOf(session, row);
-    for (int col = left; col <= right; ++col)
-      picture += cells.at(static_cast<std::size_t>(col - 1));
-    picture += "|\n";
-  }
-  return picture;
-}
-
 bool Blank(const std::string& area) {
   return area.find_first_not_of(" |\n") == std::string::npos;
 }
