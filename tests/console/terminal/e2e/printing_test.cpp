@@ -333,10 +333,10 @@ TEST(PrintingTest, AKeyTypedWhileASlowPrinterKeepsTheProgramBusyIsDiscarded) {
   ASSERT_TRUE(session);
   ASSERT_TRUE(BottomRowHolds(*session, "Printing..."));
   session->Send("5");
-  // The program reads no key while it prints, so the key is still waiting when the printer
-  // starts taking bytes again.
-  ASSERT_TRUE(
-      session->WaitFor([&] { return session->Row(25).find("Printing...") != std::string::npos; }));
+  // The program reads no key while it prints: the key waits in its input queue when the printer
+  // starts taking bytes again. (A key still on its way through the pty would come too late to be
+  // type-ahead.)
+  ASSERT_TRUE(session->WaitFor([&] { return session->InputWaiting() == 1; }));
   printer.Unblock();
   char sink[4096];
   ASSERT_TRUE(session->WaitFor([&] {
