@@ -33,11 +33,12 @@ test: build
 install: build
 	cmake --install build --prefix "$(PREFIX)" --strip
 
+# Every benchmark runs; the target fails at the end when one missed a target.
 bench: build
 	@cmake --build --preset default -j $(JOBS) --target benchmarks
-	@./build/bench/quorvel_solver_bench
-	@./build/bench/quorvel_terminal_bench
-	@./build/bench/quorvel_batch_bench
+	@missed=0; \
+	for b in startup solver terminal batch; do ./build/bench/quorvel_$${b}_bench || missed=1; done; \
+	exit $$missed
 
 # The fuzz targets, built by clang in build-fuzz, each run for FUZZ_SECONDS.
 fuzz:
