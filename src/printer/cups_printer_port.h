@@ -3,8 +3,10 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "printer/cups_library.h"
 #include "printer/printer_choice.h"
 #include "printer/printer_port.h"
 
@@ -16,8 +18,9 @@ namespace quorvel {
 // looked up afresh for every report, so a scheduler that has come back is found again.
 class CupsPrinterPort : public PrinterPort {
  public:
+  // `library` is the printing system's library by its soname; tests name one that is not there.
   CupsPrinterPort(PrinterChoice choice, std::chrono::milliseconds timeout,
-                  std::function<void()> whileWaiting = {});
+                  std::function<void()> whileWaiting = {}, std::string library = kCupsLibrary);
 
   // Nothing to open: no network is asked before a report is whole.
   void Open() override {}
@@ -29,6 +32,8 @@ class CupsPrinterPort : public PrinterPort {
   PrinterChoice choice_;
   std::chrono::milliseconds timeout_;
   std::function<void()> whileWaiting_;
+  std::string library_;
+  std::shared_ptr<const CupsLibrary> cups_;  // loaded by the first report
   std::string report_;
 };
 

@@ -14,15 +14,18 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 struct AddressListFree {
+  decltype(&::httpAddrFreeList) httpAddrFreeList;
   void operator()(http_addrlist_t* list) const { httpAddrFreeList(list); }
 };
 using AddressList = std::unique_ptr<http_addrlist_t, AddressListFree>;
 
 }  // namespace
 
-IppConnection::IppConnection(std::string label, std::chrono::milliseconds timeout,
+IppConnection::IppConnection(const CupsLibrary& cups, std::string label,
+                             std::chrono::milliseconds timeout,
                              const std::function<void()>& whileWaiting)
-    : label_(std::move(label)),
+    : cups_(cups),
+      label_(std::move(label)),
       timeout_(timeout),
       deadline_(Clock::now() + timeout),
       whileWaiting_(whileWaiting) {}
@@ -69,7 +72,7 @@ void IppConnection::FailBroken() {
 }
 
 void IppConnection::FailStatus(ipp_t* answer) const {
-  const ipp_status_t status = ippGetStatusCode(answer);
+  const ipp_status_t status = cups_.ippGetStatusCode(answer);
   switch (status) {
     case IPP_STATUS_ERROR_NOT_AUTHORIZED:
     case IPP_STATUS_ERROR_CUPS_AUTHENTICATION_CANCELED:
@@ -85,8 +88,8 @@ void IppConnection::FailStatus(ipp_t* answer) const {
     default:
       break;
   }
-  ipp_attribute_t* message = ippFindAttribute(answer, "status-message", IPP_TAG_TEXT);
-  Fail(message ? ippGetString(message, 0, nullptr) : ippErrorString(status));
+  ipp_attribute_t* message = cups_.ippFindAttribute(answer, "status-message", IPP_TAG_TEXT);
+  Fail(message ? cups_.ippGetString(message, 0, nullptr) : cups_.ippErrorString(status));
 }
 
 void IppConnection::Quieten(std::chrono::milliseconds time) {
@@ -100,15 +103,17 @@ void IppConnection::Quieten(std::chrono::milliseconds time) {
 // until the deadline, with the user's signals looked at between attempts.
 void IppConnection::Connect(const IppServer& server) {
   AddressList addresses(
-      httpAddrGetList(server.host.c_str(), AF_UNSPEC, std::to_string(server.port).c_str()));
+      cups_.httpAddrGetList(server.host.c_str(), AF_UNSPEC, std::to_string(server.port).c_str()),
+      {cups_.httpAddrFreeList});
   if (!addresses)
     Fail("cannot find " + server.host);
   // No wait here (0 ms): the slices and the callback are set before the first one.
-  http_.reset(httpConnect2(server.host.c_str(), server.port, addresses.get(), AF_UNSPEC,
-                           server.encryption, 1, 0, nullptr));
+  http_.reset(cups_.httpConnect2(server.host.c_str(), server.port, addresses.get(), AF_UNSPEC,
+                                 server.encryption, 1, 0, nullptr));
   if (!http_)
     Fail(server.noAnswer);
-  httpSetTimeout(http_.get(), std::chrono::duration<double>(kWaitSlice).count(), OnSlice, this);
+  cups_.httpSetTimeout(http_.get(), std::chrono::duration<double>(kWaitSlice).count(), OnSlice,
+                       this);
   for (;;) {
     if (whileWaiting_)
       whileWaiting_();
@@ -117,7 +122,7 @@ void IppConnection::Connect(const IppServer& server) {
       Fail("no answer in " + TimeoutText(timeout_));
     const auto slice =
         std::min(std::chrono::ceil<std::chrono::milliseconds>(deadline_ - started), kWaitSlice);
-    if (httpReconnect2(http_.get(), static_cast<int>(slice.count()), nullptr) == 0) {
+    if (cups_.httpReconnect2(http_.get(), static_cast<int>(slice.count()), nullptr) == 0) {
       AfterWait();
       return;
     }
@@ -129,44 +134,44 @@ void IppConnection::Connect(const IppServer& server) {
 
 IppMessage IppConnection::Exchange(ipp_t* request, const std::string& resource,
                                    const std::string& document) {
-  IppMessage owned(request);
+  IppMessage owned = Own(request);
   http_t* http = http_.get();
-  httpClearFields(http);
-  httpSetField(http, HTTP_FIELD_CONTENT_TYPE, "application/ipp");
-  httpSetLength(http, ippLength(request) + document.size());
-  if (httpPost(http, resource.c_str()) != 0)
+  cups_.httpClearFields(http);
+  cups_.httpSetField(http, HTTP_FIELD_CONTENT_TYPE, "application/ipp");
+  cups_.httpSetLength(http, cups_.ippLength(request) + document.size());
+  if (cups_.httpPost(http, resource.c_str()) != 0)
     FailBroken();
-  ippSetState(request, IPP_STATE_IDLE);
-  for (ipp_state_t state; (state = ippWrite(http, request)) != IPP_STATE_DATA;) {
+  cups_.ippSetState(request, IPP_STATE_IDLE);
+  for (ipp_state_t state; (state = cups_.ippWrite(http, request)) != IPP_STATE_DATA;) {
     if (state == IPP_STATE_ERROR)
       FailBroken();
   }
-  if (!document.empty() && httpWrite2(http, document.data(), document.size()) < 0)
+  if (!document.empty() && cups_.httpWrite2(http, document.data(), document.size()) < 0)
     FailBroken();
   http_status_t status;
-  while ((status = httpUpdate(http)) == HTTP_STATUS_CONTINUE) {
+  while ((status = cups_.httpUpdate(http)) == HTTP_STATUS_CONTINUE) {
   }
   AfterWait();
   if (status == HTTP_STATUS_ERROR)
     FailBroken();
   if (status != HTTP_STATUS_OK) {
-    httpFlush(http);
+    cups_.httpFlush(http);
     if (status == HTTP_STATUS_UNAUTHORIZED)
       Fail("authentication required");
     if (status == HTTP_STATUS_FORBIDDEN)
       Fail("not allowed to print");
     if (status == HTTP_STATUS_NOT_FOUND)
       Fail(notFound_);
-    Fail(httpStatus(status));
+    Fail(cups_.httpStatus(status));
   }
-  IppMessage answer(ippNew());
-  for (ipp_state_t state; (state = ippRead(http, answer.get())) != IPP_STATE_DATA;) {
+  IppMessage answer = Own(cups_.ippNew());
+  for (ipp_state_t state; (state = cups_.ippRead(http, answer.get())) != IPP_STATE_DATA;) {
     if (state == IPP_STATE_ERROR)
       FailBroken();
   }
   // Whatever follows the answer (the end of its chunks) is read, so the next request starts clean.
-  if (httpGetState(http) != HTTP_STATE_WAITING)
-    httpFlush(http);
+  if (cups_.httpGetState(http) != HTTP_STATE_WAITING)
+    cups_.httpFlush(http);
   AfterWait();
   return answer;
 }

@@ -9,9 +9,12 @@
 #include <string>
 #include <string_view>
 
+#include "printer/cups_library.h"
+
 namespace quorvel {
 
 struct IppMessageDelete {
+  decltype(&::ippDelete) ippDelete = nullptr;
   void operator()(ipp_t* message) const { ippDelete(message); }
 };
 // An IPP request or answer, deleted with its owner.
@@ -33,7 +36,7 @@ class IppConnection {
  public:
   static constexpr std::chrono::milliseconds kWaitSlice{100};
 
-  IppConnection(std::string label, std::chrono::milliseconds timeout,
+  IppConnection(const CupsLibrary& cups, std::string label, std::chrono::milliseconds timeout,
                 const std::function<void()>& whileWaiting);
   IppConnection(const IppConnection&) = delete;
   IppConnection& operator=(const IppConnection&) = delete;
@@ -52,6 +55,8 @@ class IppConnection {
   [[noreturn]] void Fail(std::string_view reason) const;
   // The fault for an answer that refuses, in the few words the user needs.
   [[noreturn]] void FailStatus(ipp_t* answer) const;
+  // A new, empty message owned like an answer.
+  IppMessage Own(ipp_t* message) const { return IppMessage(message, {cups_.ippDelete}); }
 
   // The printer's name in faults from now on.
   void SetLabel(std::string label) { label_ = std::move(label); }
@@ -66,9 +71,11 @@ class IppConnection {
   [[noreturn]] void FailBroken();
 
   struct HttpClose {
+    decltype(&::httpClose) httpClose = nullptr;
     void operator()(http_t* http) const { httpClose(http); }
   };
 
+  const CupsLibrary& cups_;
   std::string label_;
   std::chrono::milliseconds timeout_;
   std::chrono::steady_clock::time_point deadline_;
@@ -77,7 +84,7 @@ class IppConnection {
   bool quiet_ = false;
   bool timedOut_ = false;
   std::exception_ptr stopped_;  // what whileWaiting threw, thrown again once out of libcups
-  std::unique_ptr<http_t, HttpClose> http_;
+  std::unique_ptr<http_t, HttpClose> http_{nullptr, HttpClose{cups_.httpClose}};
 };
 
 }  // namespace quorvel

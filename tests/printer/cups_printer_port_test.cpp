@@ -333,6 +333,30 @@ TEST_F(CupsPrinterPortTest, ASilentSocketFaultsAtTheTimeoutAndAStopRequestEndsTh
   }
 }
 
+TEST_F(CupsPrinterPortTest, WithoutThePrintingSystemsLibraryEveryReportIsAFaultThatNamesIt) {
+  AddQueue("unloaded");
+  EXPECT_STREQ(kCupsLibrary, "libcups.so.2");
+  // A soname the loader finds nowhere, as on a system without libcups2; a path is never loaded.
+  for (const char* library : {"libcups-quorvel-absent.so.2", "./libcups.so.2"}) {
+    SCOPED_TRACE(library);
+    CupsPrinterPort port({Kind::kDestination, "unloaded"}, std::chrono::seconds(10), {}, library);
+    PrinterChannel channel(port);
+    for (int report = 0; report < 2; ++report) {
+      try {
+        report_.PrintOn(channel);
+        ADD_FAILURE() << "printed without the library";
+      } catch (const Fault& fault) {
+        EXPECT_EQ(std::string(fault.what()),
+                  library[0] == '.'
+                      ? "printer unloaded: the printing system's library is not named by its soname"
+                      : "printer unloaded: the printing system's library " + std::string(library) +
+                            " is not installed");
+      }
+    }
+  }
+  EXPECT_EQ(cupsd_->Printed("unloaded"), "");
+}
+
 TEST_F(CupsPrinterPortTest, ASchedulerThatComesBackIsFoundAgainAndTheNextReportPrintsWhole) {
   AddQueue("returning");
   const std::string report = report_.Bytes();

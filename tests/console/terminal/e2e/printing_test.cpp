@@ -325,6 +325,54 @@ TEST(PrintingTest, SigtermWhileTheSchedulerNeverAnswersEndsTheProgramWithoutWait
   ::close(listener);
 }
 
+// Whether the running program has mapped a file whose name holds `part`.
+bool Maps(const PtySession& session, std::string_view part) {
+  return Contents("/proc/" + std::to_string(session.pid()) + "/maps").find(part) !=
+         std::string::npos;
+}
+
+TEST(PrintingTest, ThePrintingSystemsLibraryIsLoadedOnlyByAReportThatGoesThere) {
+  // The loader's own account of what it loads, for the runs that end by themselves.
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--batch"}, {"--help"}, {"--version"}}) {
+    SCOPED_TRACE(args.front());
+    PtySession::Options options;
+    options.args = args;
+    options.env = {"LD_DEBUG=libs"};
+    auto session = StartQuorvel(options);
+    session->Send("\x04");  // the end of --batch's input
+    ASSERT_TRUE(session->WaitExit().has_value());
+    EXPECT_NE(session->ErrorOutput().find("libc.so.6"), std::string::npos) << "no loader trace";
+    EXPECT_EQ(session->ErrorOutput().find("libcups"), std::string::npos) << session->ErrorOutput();
+  }
+
+  const PrivateCupsd cupsd;
+  QUORVEL_REQUIRE_SCHEDULER(cupsd);
+  ASSERT_TRUE(cupsd.AddQueue("desk"));
+  const TempFolder folder;
+  ASSERT_FALSE(folder.path.empty());
+  // A report into a file, then one to a queue.
+  PtySession::Options options;
+  options.env = cupsd.ClientEnvironment();
+  options.env.push_back("QUORVEL_PRINTER=" + (folder.path / "report.prn").string());
+  auto session = StartPrinting(options);
+  ASSERT_TRUE(session);
+  ASSERT_TRUE(BottomRowHolds(*session, "[F10] Calculate"));
+  ASSERT_TRUE(RowShows(*session, 6, EntryRow({"N1", "", true}, {"E1", "0"})));
+  EXPECT_FALSE(Maps(*session, "libcups")) << "loaded at start or by a report into a file";
+  session->Send(keys::kEsc);
+  EXPECT_TRUE(ExitsWith(*session, 0));
+
+  options.args = {"-P", "desk"};
+  session = StartPrinting(options);
+  ASSERT_TRUE(session);
+  ASSERT_TRUE(cupsd.WaitForJobs("desk", 1));
+  ASSERT_TRUE(RowShows(*session, 6, EntryRow({"N1", "", true}, {"E1", "0"})));
+  EXPECT_TRUE(Maps(*session, "libcups.so")) << "printed to a queue without libcups?";
+  session->Send(keys::kEsc);
+  EXPECT_TRUE(ExitsWith(*session, 0));
+}
+
 TEST(PrintingTest, AKeyTypedWhileASlowPrinterKeepsTheProgramBusyIsDiscarded) {
   StuckPrinter printer;
   ASSERT_TRUE(printer.Make());
