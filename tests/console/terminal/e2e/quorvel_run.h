@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "support/entry_screen_picture.h"
 #include "console/terminal/pty_harness.h"
+#include "support/entry_screen_picture.h"
 
 namespace quorvel::e2e {
 
@@ -18,7 +18,10 @@ inline constexpr std::string_view kEsc = "\x1b";
 inline constexpr std::string_view kEnter = "\r";
 inline constexpr std::string_view kBackspace = "\x7f";
 inline constexpr std::string_view kF2 = "\x1bOQ";
+inline constexpr std::string_view kF3 = "\x1bOR";
+inline constexpr std::string_view kF5 = "\x1b[15~";
 inline constexpr std::string_view kF6 = "\x1b[17~";
+inline constexpr std::string_view kF7 = "\x1b[18~";
 inline constexpr std::string_view kF10 = "\x1b[21~";
 inline constexpr std::string_view kUp = "\x1bOA";
 inline constexpr std::string_view kDown = "\x1bOB";
