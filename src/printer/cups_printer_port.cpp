@@ -8,7 +8,7 @@
 #include <string_view>
 #include <utility>
 
-#include "numeric/fault.h"
+#include "model/fault.h"
 #include "printer/ipp_connection.h"
 
 namespace quorvel {

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
+#include "model/printer_port.h"
 #include "printer/cups_library.h"
 #include "printer/printer_choice.h"
-#include "printer/printer_port.h"
 
 namespace quorvel {
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include "model/fault.h"
 #include "numeric/extended.h"
-#include "numeric/fault.h"
 #include "solver/power.h"
 
 namespace quorvel {

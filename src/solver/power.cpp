@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "numeric/fault.h"
+#include "model/fault.h"
 
 namespace quorvel {
 
@@ -46,7 +46,7 @@ Extended GeneralPower(Extended x, Extended y) {
     throw Fault("Power: zero to a negative power");
   }
   // Whole exponents up to 64, all the program uses, are told by a conversion through double
-  // (exact for them) rather than by std::trunc, whose change of the x87 rounding mode is slow.
+  // (exact for them) rather than by std::trunc, for speed (see numeric/extended.h).
   if (y > 0 && y <= kLargestExactExponent) {
     const int whole = static_cast<int>(static_cast<double>(y));
     if (whole == y) {

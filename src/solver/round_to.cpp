@@ -13,9 +13,9 @@ namespace {
 constexpr Extended kWholeDoubles = 9007199254740992.0L;  // 2^53
 
 // The largest integer not greater than m, for m >= 0. Through double where that holds every
-// whole number: std::floor of an extended value changes the x87 rounding mode twice, slowly.
-// Rounding m to double gives its whole part or, just below the next integer, that integer, which
-// the comparison puts right.
+// whole number, rather than by std::floor, for speed (see numeric/extended.h). Rounding m to double
+// gives its whole part or, just below the next integer, that integer, which the comparison puts
+// right.
 Extended WholePart(Extended m) {
   if (m < kWholeDoubles) {
     auto whole = static_cast<std::uint64_t>(static_cast<double>(m));
@@ -27,7 +27,7 @@ Extended WholePart(Extended m) {
 }
 
 // Power(10, places) for every places the precision dialog can set, from a table: Power forms
-// exactly these values, but an extended argument passed to it goes through memory, slowly.
+// exactly these values, but more slowly (see numeric/extended.h).
 Extended PowerOfTen(const std::int16_t& places) {
   static constexpr Extended kExact[] = {1e0L, 1e1L, 1e2L, 1e3L, 1e4L, 1e5L, 1e6L, 1e7L, 1e8L, 1e9L};
   const float base = 10;  // exactly 10

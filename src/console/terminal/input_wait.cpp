@@ -4,22 +4,13 @@
 
 #include <cerrno>
 
+#include "model/milliseconds_left.h"
+
 namespace quorvel {
-namespace {
-
-// Milliseconds from now until the deadline, rounded up so that a wait never ends just short of it
-// and spins; 0 when it has passed.
-int MillisecondsUntil(std::chrono::steady_clock::time_point deadline) {
-  const auto left =
-      std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-  return left.count() > 0 ? static_cast<int>(left.count()) : 0;
-}
-
-}  // namespace
 
 Wakeup WaitForInput(int input, int signals,
                     std::optional<std::chrono::steady_clock::time_point> deadline) {
-  const int timeout = deadline ? MillisecondsUntil(*deadline) : -1;
+  const int timeout = deadline ? static_cast<int>(MillisecondsLeft(*deadline).count()) : -1;
   pollfd fds[2] = {{input, POLLIN, 0}, {signals, POLLIN, 0}};
   Wakeup wakeup;
   if (::poll(fds, 2, timeout) < 0) {

@@ -20,6 +20,7 @@
 #include "console/terminal/input_wait.h"
 #include "console/terminal/signal_pipe.h"
 #include "console/terminal/terminfo_keys.h"
+#include "model/write_all.h"
 
 namespace quorvel {
 namespace {
@@ -255,14 +256,7 @@ void Terminal::HandleReplies() {
 
 // A failed write leaves the terminal as it is; losing it is the key wait's to report.
 void Terminal::Send(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(kOutput, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n <= 0)
-      return;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
+  WriteAll(kOutput, bytes);
 }
 
 // The bytes that undo the modes change only with the modes, so only a change is passed on.
