@@ -2,8 +2,8 @@
 // starting the calculator on a pseudo-terminal to its complete entry screen and its peak resident
 // memory by then, beside the least curses program drawing the same screen, in runs that take
 // turns so that both see the same machine; and `quorvel --batch` with nothing to read, the whole
-// cost of a run that computes nothing. It also names the shared libraries the calculator has
-// loaded by its first screen that the yardstick does without.
+// cost of a run that computes nothing, beside a program that does nothing. It also names the shared
+// libraries the calculator has loaded by its first screen that the yardstick does without.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -93,27 +93,27 @@ ScreenRun StartScreen(const std::string& program) {
   return run;
 }
 
-// One `quorvel --batch` with empty input and its output to /dev/null, from fork to its end.
-struct BatchRun {
+// One run without a terminal, its input empty and its output to /dev/null, from fork to its end.
+struct PlainRun {
   double milliseconds = 0;
   double peakKiB = 0;
   int status = -1;
 };
 
-BatchRun EmptyBatch() {
+PlainRun RunPlain(const char* program, const char* argument) {
   const auto start = Clock::now();
   const pid_t pid = ::fork();
   if (pid == 0) {
     const int null = ::open("/dev/null", O_RDWR);
     ::dup2(null, STDIN_FILENO);
     ::dup2(null, STDOUT_FILENO);
-    ::execl(QUORVEL_BINARY, QUORVEL_BINARY, "--batch", static_cast<char*>(nullptr));
+    ::execl(program, program, argument, static_cast<char*>(nullptr));
     ::_exit(127);
   }
   int status = 0;
   rusage usage{};
   ::wait4(pid, &status, 0, &usage);
-  BatchRun run;
+  PlainRun run;
   run.milliseconds = Milliseconds(Clock::now() - start);
   run.peakKiB = static_cast<double>(usage.ru_maxrss);  // in KiB
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -129,20 +129,27 @@ const char* Verdict(bool met) {
 // Exit status 0 when every target is met.
 int main() {
   std::vector<double> quorvelTimes, minimalTimes, quorvelPeaks, minimalPeaks;
-  std::vector<double> batchTimes, batchPeaks;
+  std::vector<double> batchTimes, batchPeaks, emptyTimes, emptyPeaks;
   std::set<std::string> quorvelLibraries, minimalLibraries;
   // A first run of each fills the caches.
   StartScreen(QUORVEL_BINARY);
   StartScreen(MINIMAL_BINARY);
-  EmptyBatch();
+  RunPlain(QUORVEL_BINARY, "--batch");
+  RunPlain(EMPTY_BINARY, nullptr);
   for (int i = 0; i < kRuns; ++i) {
     const ScreenRun q = StartScreen(QUORVEL_BINARY);
     const ScreenRun m = StartScreen(MINIMAL_BINARY);
-    const BatchRun b = EmptyBatch();
-    if (b.status != 0) {
-      std::fprintf(stderr, "quorvel --batch with empty input ended with status %d\n", b.status);
+    const PlainRun b = RunPlain(QUORVEL_BINARY, "--batch");
+    const PlainRun e = RunPlain(EMPTY_BINARY, nullptr);
+    if (b.status != 0 || e.status != 0) {
+      std::fprintf(stderr,
+                   "quorvel --batch with empty input ended with status %d, the empty "
+                   "program with %d\n",
+                   b.status, e.status);
       return 1;
     }
+    emptyTimes.push_back(e.milliseconds);
+    emptyPeaks.push_back(e.peakKiB);
     quorvelTimes.push_back(q.milliseconds);
     minimalTimes.push_back(m.milliseconds);
     quorvelPeaks.push_back(q.peakKiB);
@@ -191,7 +198,9 @@ int main() {
   std::printf("quorvel --batch with empty input (median of %d runs)\n", kRuns);
   std::printf("  time  %.2f ms (target %.1f) %s\n", Median(batchTimes), kTargetBatchMilliseconds,
               Verdict(batchTimeMet));
-  std::printf("  peak  %.0f KiB (target %.0f) %s\n\n", Median(batchPeaks), kTargetBatchPeakKiB,
+  std::printf("  peak  %.0f KiB (target %.0f) %s\n", Median(batchPeaks), kTargetBatchPeakKiB,
               Verdict(batchPeakMet));
+  std::printf("  beside a program that does nothing: %.2f ms, %.0f KiB\n\n", Median(emptyTimes),
+              Median(emptyPeaks));
   return startupMet && peakMet && batchTimeMet && batchPeakMet ? 0 : 1;
 }
