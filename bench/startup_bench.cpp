@@ -21,13 +21,16 @@
 #include <vector>
 
 #include "console/terminal/pty_harness.h"
+#include "measures.h"
 #include "support/entry_screen_picture.h"
 
 namespace {
 
 using quorvel::kEntryScreen;
 using quorvel::PtySession;
-using Clock = std::chrono::steady_clock;
+using quorvel::bench::Clock;
+using quorvel::bench::Median;
+using quorvel::bench::Milliseconds;
 
 constexpr int kRuns = 41;
 constexpr double kTargetStartupRatio = 1.2;
@@ -43,16 +46,6 @@ constexpr std::string_view kYardstickLibraries[] = {"ld-", "libc.so", "libncurse
 bool YardstickMayLoad(const std::string& library) {
   return std::any_of(std::begin(kYardstickLibraries), std::end(kYardstickLibraries),
                      [&](std::string_view start) { return library.starts_with(start); });
-}
-
-double Milliseconds(Clock::duration d) {
-  return std::chrono::duration<double, std::milli>(d).count();
-}
-
-// The middle value: one slow run from a busy machine does not move it.
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
 }
 
 // The file names of the shared libraries mapped into a running process.

@@ -12,34 +12,21 @@
 #include <vector>
 
 #include "console/terminal/pty_harness.h"
+#include "measures.h"
 #include "support/entry_screen_picture.h"
 
 namespace {
 
 using quorvel::kEntryScreen;
 using quorvel::PtySession;
-using Clock = std::chrono::steady_clock;
+using quorvel::bench::Clock;
+using quorvel::bench::Median;
+using quorvel::bench::Milliseconds;
+using quorvel::bench::Percentile;
 
 constexpr int kLatencyRounds = 200;
 constexpr int kKittyEscRuns = 41;
 constexpr int kPasteRounds = 200;
-
-// A duration as fractional milliseconds.
-double Milliseconds(Clock::duration d) {
-  return std::chrono::duration<double, std::milli>(d).count();
-}
-
-// The middle value: one slow run from a busy machine does not move it.
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
-// The value below which the given fraction of the values lie.
-double Percentile(std::vector<double> values, double fraction) {
-  std::sort(values.begin(), values.end());
-  return values[static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1))];
-}
 
 // A screen as its cells, each the UTF-8 text of one glyph.
 using Cells = std::vector<std::vector<std::string>>;
