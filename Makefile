@@ -4,7 +4,10 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # Seconds each fuzz target runs for in make fuzz.
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps configure build run test install bench fuzz clean
+.PHONY: all deps configure build program run test install bench fuzz clean
+
+# cmake's own build output is enough: the make it runs need not announce every directory.
+MAKEFLAGS += --no-print-directory
 
 all: build
 
@@ -17,7 +20,11 @@ configure: deps
 build: configure
 	@cmake --build --preset default -j $(JOBS)
 
-run: build
+# The program alone, without the tests and benchmarks.
+program: configure
+	@cmake --build --preset default -j $(JOBS) --target quorvel
+
+run: program
 	@./build/quorvel
 
 test: build
@@ -26,11 +33,12 @@ test: build
 install: build
 	cmake --install build --prefix "$(PREFIX)" --strip
 
+# Every benchmark runs; the target fails at the end when one missed a target.
 bench: build
 	@cmake --build --preset default -j $(JOBS) --target benchmarks
-	@./build/bench/quorvel_solver_bench
-	@./build/bench/quorvel_terminal_bench
-	@./build/bench/quorvel_batch_bench
+	@missed=0; \
+	for b in startup solver terminal batch; do ./build/bench/quorvel_$${b}_bench || missed=1; done; \
+	exit $$missed
 
 # The fuzz targets, built by clang in build-fuzz, each run for FUZZ_SECONDS.
 fuzz:

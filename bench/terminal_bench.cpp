@@ -1,8 +1,7 @@
 // Drives the calculator through a pseudo-terminal, as a user's terminal would, and reports what
-// it costs: the time to the first complete entry screen beside a minimal curses program drawing
-// the same screen, the bytes sent for single keys beside the least they could be, the time from a
-// key to its screen, from Esc to the end on a terminal with the kitty keyboard protocol, and from
-// a pasted row of six numbers to the screen that shows them.
+// it costs: the bytes sent for single keys beside the least they could be, the time from a key to
+// its screen, from Esc to the end on a terminal with the kitty keyboard protocol, and from a
+// pasted row of six numbers to the screen that shows them. (Start-up has a benchmark of its own.)
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -13,35 +12,21 @@
 #include <vector>
 
 #include "console/terminal/pty_harness.h"
+#include "measures.h"
 #include "support/entry_screen_picture.h"
 
 namespace {
 
 using quorvel::kEntryScreen;
 using quorvel::PtySession;
-using Clock = std::chrono::steady_clock;
+using quorvel::bench::Clock;
+using quorvel::bench::Median;
+using quorvel::bench::Milliseconds;
+using quorvel::bench::Percentile;
 
-constexpr int kStartupRuns = 41;
 constexpr int kLatencyRounds = 200;
 constexpr int kKittyEscRuns = 41;
 constexpr int kPasteRounds = 200;
-
-// A duration as fractional milliseconds.
-double Milliseconds(Clock::duration d) {
-  return std::chrono::duration<double, std::milli>(d).count();
-}
-
-// The middle value: one slow run from a busy machine does not move it.
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
-// The value below which the given fraction of the values lie.
-double Percentile(std::vector<double> values, double fraction) {
-  std::sort(values.begin(), values.end());
-  return values[static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1))];
-}
 
 // A screen as its cells, each the UTF-8 text of one glyph.
 using Cells = std::vector<std::vector<std::string>>;
@@ -79,40 +64,6 @@ std::size_t LowerBound(const Cells& before, const Cells& after) {
     }
   }
   return bytes;
-}
-
-// Starts a program, waits for the complete entry screen and returns how long that took.
-double StartupMilliseconds(const std::string& program) {
-  const auto start = Clock::now();
-  PtySession session(program, {});
-  if (!session.WaitForPicture(kEntryScreen)) {
-    std::fprintf(stderr, "%s never showed the entry screen\n", program.c_str());
-    std::exit(1);
-  }
-  const double elapsed = Milliseconds(Clock::now() - start);
-  session.Signal(SIGTERM);
-  session.WaitExit();
-  return elapsed;
-}
-
-// Prints the start-up times and whether the target is met.
-bool ReportStartup() {
-  std::vector<double> quorvel;
-  std::vector<double> minimal;
-  // A first run of each fills the caches; then alternating runs, so that both see the same
-  // machine.
-  StartupMilliseconds(QUORVEL_BINARY);
-  StartupMilliseconds(MINIMAL_BINARY);
-  for (int i = 0; i < kStartupRuns; ++i) {
-    quorvel.push_back(StartupMilliseconds(QUORVEL_BINARY));
-    minimal.push_back(StartupMilliseconds(MINIMAL_BINARY));
-  }
-  const double ratio = Median(quorvel) / Median(minimal);
-  const bool met = ratio <= 1.5;
-  std::printf("Start-up to the complete entry screen (median of %d runs)\n", kStartupRuns);
-  std::printf("  quorvel %.2f ms, minimal curses program %.2f ms: %.2f times (target 1.5) %s\n\n",
-              Median(quorvel), Median(minimal), ratio, met ? "met" : "MISSED");
-  return met;
 }
 
 // The bytes one key costs, beside their lower bound.
@@ -292,8 +243,7 @@ bool ReportPaste() {
 
 // Exit status 0 when every target is met.
 int main() {
-  bool met = ReportStartup();
-  met &= ReportBytes();
+  bool met = ReportBytes();
   met &= ReportBytesBesideSketch();
   met &= ReportLatency();
   met &= ReportKittyEsc();

@@ -52,7 +52,7 @@ Quorvel finds the circle through three points. Type the coordinates of the three
 points, as northings and eastings or as X and Y, and press F10: it shows the
 centre and the radius of the circle through them, rounded to 0 to 9 decimal
 places (4 at first), and prints a short report of the input and the result on
-request. It needs a terminal of at least 80 columns by 25 rows; a smaller one
+request. It needs a terminal of at least 80 columns by 24 rows; a smaller one
 shows the size it needs until it is made large enough. The entries are kept in
 memory only and are lost when the program ends.
 

@@ -103,6 +103,30 @@ class HangingUpSocket {
   std::thread hangingUp_;
 };
 
+// The state of every job the scheduler at the port keeps for the queue, finished ones included,
+// as it answers Get-Jobs; nothing when it does not answer.
+std::vector<ipp_jstate_t> JobStates(int port, const std::string& queue) {
+  std::vector<ipp_jstate_t> states;
+  http_t* http = httpConnect2("127.0.0.1", port, nullptr, AF_INET, HTTP_ENCRYPTION_IF_REQUESTED, 1,
+                              10'000, nullptr);
+  if (http == nullptr)
+    return states;
+  ipp_t* request = ippNewRequest(IPP_OP_GET_JOBS);
+  const std::string uri = "ipp://127.0.0.1:" + std::to_string(port) + "/printers/" + queue;
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.c_str());
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "all");
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+               "job-state");
+  if (ipp_t* answer = cupsDoRequest(http, request, "/")) {
+    for (ipp_attribute_t* a = ippFindAttribute(answer, "job-state", IPP_TAG_ENUM); a != nullptr;
+         a = ippFindNextAttribute(answer, "job-state", IPP_TAG_ENUM))
+      states.push_back(static_cast<ipp_jstate_t>(ippGetInteger(a, 0)));
+    ippDelete(answer);
+  }
+  httpClose(http);
+  return states;
+}
+
 // A port on 127.0.0.1 where nothing listens.
 int UnusedPort() {
   SilentSocket taken;
@@ -287,18 +311,15 @@ TEST_F(CupsPrinterPortTest, AJobWhoseReportIsRefusedIsCancelled) {
   const std::string fault = PrintTo({Kind::kAddress, address});
   EXPECT_TRUE(fault.starts_with("printer " + address + ": ")) << fault;
   EXPECT_EQ(fault.find("may remain"), std::string::npos) << fault;
-  // The scheduler logs a request once it has answered it: the line is waited for.
-  const auto logged = [&strict](const std::string& line) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (strict.AccessLog().find(line) == std::string::npos) {
-      if (std::chrono::steady_clock::now() > until)
-        return false;
-      std::this_thread::sleep_for(milliseconds(10));
-    }
-    return true;
-  };
-  EXPECT_TRUE(logged("Create-Job successful-ok"));
-  EXPECT_TRUE(logged("Cancel-Job successful-ok")) << strict.AccessLog();
+  // The one job created is cancelled, as the scheduler itself says; it may still be on its way
+  // there when the fault comes.
+  const std::vector<ipp_jstate_t> cancelled = {IPP_JSTATE_CANCELED};
+  std::vector<ipp_jstate_t> states;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while ((states = JobStates(strict.port(), "strict")) != cancelled &&
+         std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(milliseconds(10));
+  EXPECT_EQ(states, cancelled);
   EXPECT_EQ(strict.Printed("strict"), "");
 }
 

@@ -47,7 +47,8 @@ class PrivateCupsd {
   std::string Printed(const std::string& queue) const;
   // The titles of the jobs the queue's printer received, in order.
   std::vector<std::string> JobTitles(const std::string& queue) const;
-  // What the scheduler logged of the requests it was sent.
+  // What the scheduler logged of the requests it was sent. It logs a request after answering it,
+  // so a line may be missing still when the answer has come: ask the scheduler for states instead.
   std::string AccessLog() const;
   // Waits until the queue's printer has received `count` jobs; false at the timeout.
   bool WaitForJobs(const std::string& queue, std::size_t count,

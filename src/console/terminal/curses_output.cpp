@@ -9,6 +9,7 @@
 #include <cwchar>
 #include <utility>
 
+#include "console/row_layout.h"
 #include "console/terminal/glyph_table.h"
 #include "console/terminal/size_notice.h"
 
@@ -43,16 +44,25 @@ CursesOutput::CursesOutput(bool utf8) : utf8_(utf8) {
 CursesOutput::~CursesOutput() = default;
 
 bool CursesOutput::TooSmall() const {
-  return LINES < Screen::kRows || COLS < Screen::kCols;
+  return !ScreenFits(LINES, COLS);
 }
 
 // Only cells that changed are handed to curses, and curses sends the terminal only what differs
 // from what it shows, so clearing the screen and drawing it again costs no more than the change.
+// Each screen row goes to the terminal row the layout gives it; a row the layout leaves out is
+// not sent.
 void CursesOutput::Draw(const Screen& screen) {
+  if (layoutRows_ != std::min(LINES, Screen::kRows)) {
+    layoutRows_ = std::min(LINES, Screen::kRows);
+    drawnValid_ = false;  // what curses holds stands in other rows
+  }
   if (panelStale_)
     DrawPanel();
   std::array<cchar_t, Screen::kCols> run;
   for (int row = 1; row <= Screen::kRows; ++row) {
+    const int terminalRow = TerminalRow(row, layoutRows_);
+    if (terminalRow == 0)
+      continue;
     auto& drawn = drawn_[row - 1];
     const auto changed = [&](int col) {
       return !drawnValid_ || drawn[col - 1] != screen.At(row, col);
@@ -69,12 +79,15 @@ void CursesOutput::Draw(const Screen& screen) {
         run[length++] = (*glyphs_)[drawn[col - 1]];
       }
       // Writes cells without moving the curses cursor, so the bottom-right cell never scrolls.
-      mvwadd_wchnstr(stdscr, row - 1, first - 1, run.data(), length);
+      mvwadd_wchnstr(stdscr, terminalRow - 1, first - 1, run.data(), length);
     }
   }
   drawnValid_ = true;
-  if (!cursorHidden_)
-    wmove(stdscr, screen.CursorRow() - 1, std::min(screen.CursorCol(), Screen::kCols) - 1);
+  if (!cursorHidden_) {
+    // The caret is never on the row left out; were it, the cursor would stand on the top row.
+    const int cursorRow = std::max(TerminalRow(screen.CursorRow(), layoutRows_), 1);
+    wmove(stdscr, cursorRow - 1, std::min(screen.CursorCol(), Screen::kCols) - 1);
+  }
   wrefresh(stdscr);
 }
 

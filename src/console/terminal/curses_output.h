@@ -24,9 +24,10 @@ struct WindowSize {
 };
 std::optional<WindowSize> CursesWindowSize();
 
-// The screen on curses' standard screen, in the top-left 80x25 cells, by curses' own minimal
-// update, with the panel beside it where the terminal has room; or, while the terminal is too
-// small for the screen, the size notice. Used once curses has started.
+// The screen on curses' standard screen, in the top-left 80 columns, its rows where the row
+// layout puts them for the terminal's height, by curses' own minimal update, with the panel
+// beside it where the terminal has room; or, while the terminal is too small for the screen, the
+// size notice. Used once curses has started.
 class CursesOutput {
  public:
   // Hides the hardware cursor where the terminal can; `utf8`: glyphs may be sent as they are.
@@ -64,6 +65,7 @@ class CursesOutput {
   std::vector<std::u32string> panelDrawn_;  // the panel's cells as curses holds them
   std::array<std::array<std::uint8_t, Screen::kCols>, Screen::kRows> drawn_{};  // given to curses
   bool drawnValid_ = false;  // false: curses holds something else (blank, the notice)
+  int layoutRows_ = 0;       // the terminal rows the drawn screen was laid out for
   bool noticeShown_ = false;
   bool cursorHidden_ = true;  // false: the terminal cannot hide it, so it stands at the caret
 };

@@ -35,13 +35,13 @@ class TerminalError : public std::runtime_error {
 };
 
 // The console on the terminal of standard input and output, through ncursesw. The screen goes to
-// the top-left 80x25 cells by curses' own minimal update; key bytes are read here and decoded by
-// KeyDecoder, never by curses, so no key is ever mistaken for Esc. Signals arrive through a pipe
-// beside the keys: a stop request ends the run with ProgramExit, a resize or a resume draws the
-// screen again, Ctrl+Z suspends. While the program runs, pastes come bracketed, Ctrl+C and
-// Ctrl+\ are keys rather than signals, and a terminal that answers the query for the kitty
-// keyboard protocol reports keys unambiguously. Every way out hands the terminal back as it was
-// found.
+// the top-left 80 columns by curses' own minimal update, on 25 rows, or on 24 without its blank
+// row 3; key bytes are read here and decoded by KeyDecoder, never by curses, so no key is ever
+// mistaken for Esc. Signals arrive through a pipe beside the keys: a stop request ends the run
+// with ProgramExit, a resize or a resume draws the screen again, Ctrl+Z suspends. While the
+// program runs, pastes come bracketed, Ctrl+C and Ctrl+\ are keys rather than signals, and a
+// terminal that answers the query for the kitty keyboard protocol reports keys unambiguously.
+// Every way out hands the terminal back as it was found.
 class Terminal : public Display, public Keyboard {
  public:
   // Takes over the terminal; throws TerminalError when it cannot be driven.

@@ -268,11 +268,16 @@ void PtySession::FeedScreen(const char* bytes, std::size_t length) {
   vterm_input_write(vterm_, bytes, length);
 }
 
+// An answer is read by the program like a key, so the wait for idleness counts it too: else an
+// answer read while a key is still on its way through the pty would pass for the key.
 void PtySession::Answer(std::string_view bytes) {
   if (holdAnswers_) {
     heldAnswers_ += bytes;
     return;
   }
+  if (bytes.empty())
+    return;
+  readTarget_ = std::max(readTarget_, BytesReadByProgram()) + bytes.size();
   [[maybe_unused]] const ssize_t n = write(master_, bytes.data(), bytes.size());
 }
 
@@ -281,9 +286,11 @@ void PtySession::ReleaseAnswers() {
   Answer(std::exchange(heldAnswers_, std::string()));
 }
 
-// Discards the input queue, as a read by someone else would empty it.
+// Discards the input queue, as a read by someone else would empty it. What was thrown away will
+// never be read, so the program is idle again once it has read what it already has.
 void PtySession::FlushTypedInput() {
   tcflush(slave_, TCIFLUSH);
+  readTarget_ = BytesReadByProgram();
 }
 
 // /proc's syscall line names the call and its arguments: poll's third is the timeout in

@@ -81,6 +81,8 @@ class PtySession {
   bool WaitWithoutDeadline(std::chrono::milliseconds timeout = kTimeout);
   // The program's peak resident memory so far, in KiB.
   long PeakMemoryKiB() const;
+  // Bytes typed that have reached the program's input queue and that it has not read yet.
+  std::size_t InputWaiting() const;
 
   // Changes the window size, as a user dragging the terminal's corner.
   void Resize(int rows, int cols);
@@ -129,7 +131,6 @@ class PtySession {
   void TakeLastOutput();
   std::size_t BytesReadByProgram() const;
   bool ProgramSleepsInPoll() const;
-  std::size_t InputWaiting() const;
 
   int master_ = -1;
   int slave_ = -1;  // kept open while the program runs, for its modes and its unread input
@@ -153,7 +154,8 @@ class PtySession {
   termios modesAtStart_{};
   termios modesAtExit_{};
   std::size_t bytesReceived_ = 0;
-  std::size_t readTarget_ = 0;  // the program's read count once it has read all that was sent
+  // The program's read count once it has read all that was sent, keys and answers alike.
+  std::size_t readTarget_ = 0;
   std::string errorOutput_;
 
   friend struct PtySessionCallbacks;

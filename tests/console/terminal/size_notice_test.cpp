@@ -10,7 +10,7 @@ using ::testing::ElementsAre;
 
 TEST(SizeNoticeTest, NamesTheSizeNeededAndTheSizeFoundOnOneLineEachWhenTheyFit) {
   EXPECT_THAT(SizeNotice(20, 60),
-              ElementsAre("Quorvel needs a terminal of at least 80x25;", "this one is 60x20."));
+              ElementsAre("Quorvel needs a terminal of at least 80x24;", "this one is 60x20."));
 }
 
 TEST(SizeNoticeTest, WrapsByWordsAndCutsToTheTerminal) {
@@ -24,11 +24,11 @@ TEST(SizeNoticeTest, WrapsByWordsAndCutsToTheTerminal) {
       {"narrow",
        24,
        20,
-       {"Quorvel needs a", "terminal of at least", "80x25;", "this one is 20x24."}},
+       {"Quorvel needs a", "terminal of at least", "80x24;", "this one is 20x24."}},
       {"words cut to a very narrow terminal",
        24,
        5,
-       {"Quorv", "needs", "a", "termi", "of at", "least", "80x25", "this", "one", "is", "5x24."}},
+       {"Quorv", "needs", "a", "termi", "of at", "least", "80x24", "this", "one", "is", "5x24."}},
       {"only as many lines as there are rows", 2, 20, {"Quorvel needs a", "terminal of at least"}},
       {"no room at all", 0, 0, {}},
   };

@@ -22,14 +22,13 @@
 
 #include "printer/ipp_peer.h"
 #include "printer/private_cupsd.h"
+#include "printer_files.h"
 #include "quorvel_run.h"
 
 namespace quorvel::e2e {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr std::string_view kF7 = "\x1b[18~";
 
 // Waits until the bottom row shows text somewhere on it.
 ::testing::AssertionResult BottomRowHolds(PtySession& session, std::string_view text) {
@@ -63,51 +62,6 @@ std::string Contents(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
-
-// A folder of its own for the test's printer file, removed however the test ends.
-struct TempFolder {
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "quorvel-print-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr)
-      path = pattern;
-  }
-  ~TempFolder() {
-    if (!path.empty())
-      fs::remove_all(path);
-  }
-  fs::path path;
-};
-
-// A FIFO as the printer, taking no byte: its reader never reads and its pipe is already full.
-struct StuckPrinter {
-  // False when the FIFO cannot be made.
-  bool Make() {
-    if (folder.path.empty() || ::mkfifo(path.c_str(), 0600) != 0)
-      return false;
-    reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    filler = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    if (reader < 0 || filler < 0)
-      return false;
-    const std::string block(4096, 'x');
-    while (::write(filler, block.data(), block.size()) > 0) {
-    }
-    return true;
-  }
-  // Lets the printer take bytes again, once the reader reads.
-  void Unblock() {
-    ::close(filler);
-    filler = -1;
-  }
-  ~StuckPrinter() {
-    for (int fd : {reader, filler})
-      if (fd >= 0)
-        ::close(fd);
-  }
-  TempFolder folder;
-  fs::path path = folder.path / "printer";
-  int reader = -1;
-  int filler = -1;
-};
 
 // Starts the program with the options, types the points (0, 0), (10, 0) and (0, 10), each key
 // answering the screen it waits on, calculates, and answers the printer prompt; null, with the
@@ -144,7 +98,7 @@ std::unique_ptr<PtySession> StartPrinting(const PtySession::Options& options) {
     shown = held(BottomRowHolds(*session, "[F7] Print"));
   }
   if (shown) {
-    session->Send(kF7);
+    session->Send(keys::kF7);
     shown = held(BottomRowHolds(*session, "Prepare printer"));
   }
   if (!shown)
@@ -475,15 +429,13 @@ TEST(PrintingTest, AKeyTypedWhileASlowPrinterKeepsTheProgramBusyIsDiscarded) {
   ASSERT_TRUE(session);
   ASSERT_TRUE(BottomRowHolds(*session, "Printing..."));
   session->Send("5");
-  // The program reads no key while it prints, so the key is still waiting when the printer
-  // starts taking bytes again.
-  ASSERT_TRUE(
-      session->WaitFor([&] { return session->Row(25).find("Printing...") != std::string::npos; }));
+  // The program reads no key while it prints: the key waits in its input queue when the printer
+  // starts taking bytes again. (A key still on its way through the pty would come too late to be
+  // type-ahead.)
+  ASSERT_TRUE(session->WaitFor([&] { return session->InputWaiting() == 1; }));
   printer.Unblock();
-  char sink[4096];
   ASSERT_TRUE(session->WaitFor([&] {
-    while (::read(printer.reader, sink, sizeof sink) > 0) {
-    }
+    printer.Drain();
     return session->Row(6) == EntryRow({"N1", "", true}, {"E1", "0"});
   }));
   EXPECT_TRUE(Press(*session, "7", 6, EntryRow({"N1", "7", true}, {"E1", "0"})));

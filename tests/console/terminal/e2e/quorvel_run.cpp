@@ -120,8 +120,11 @@ std::string Area(const PtySession& session, int top, int bottom, int left, int r
   return RowShows(session, row, text);
 }
 
-// Waits for idleness rather than for a screen, since nothing on the screen may change.
+// Waits for idleness rather than for a screen, since nothing on the screen may change; and before
+// the keys too, so that the screen they must not change is the settled one.
 ::testing::AssertionResult ExpectUnchanged(PtySession& session, std::string_view keys) {
+  if (!session.WaitIdle())
+    return ::testing::AssertionFailure() << "the program never came to wait for a key";
   const std::string before = session.Picture();
   session.Send(keys);
   if (!session.WaitIdle())

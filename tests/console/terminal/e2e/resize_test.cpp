@@ -21,7 +21,7 @@ TEST(ResizeTest, ASmallTerminalShowsTheSizesIgnoresKeysAndThenShowsTheProgramAsI
   const std::string before = session->Picture();
 
   session->Resize(20, 60);
-  ASSERT_TRUE(RowShows(*session, 10, Centred("Quorvel needs a terminal of at least 80x25;", 60)));
+  ASSERT_TRUE(RowShows(*session, 10, Centred("Quorvel needs a terminal of at least 80x24;", 60)));
   ASSERT_TRUE(RowShows(*session, 11, Centred("this one is 60x20.", 60)));
   EXPECT_TRUE(ExpectUnchanged(*session, "9"));
   EXPECT_TRUE(ExpectUnchanged(*session, keys::kEsc));
@@ -33,9 +33,9 @@ TEST(ResizeTest, ASmallTerminalShowsTheSizesIgnoresKeysAndThenShowsTheProgramAsI
 
 TEST(ResizeTest, StartingTooSmallShowsTheNoticeUntilTheTerminalGrowsThenTheScreenTopLeft) {
   PtySession::Options options;
-  options.rows = 24;
+  options.rows = 23;
   auto session = StartQuorvel(options);
-  ASSERT_TRUE(RowShows(*session, 13, Centred("this one is 80x24.", 80)));
+  ASSERT_TRUE(RowShows(*session, 12, Centred("this one is 80x23.", 80)));
 
   session->Resize(30, 100);
   std::string wide;
