@@ -14,6 +14,7 @@ packages=(
   libbenchmark-dev   # Google Benchmark
   libvterm-dev       # terminal emulator the end-to-end tests read the screen through
   libgmp-dev         # exact rationals: the reference circle of the solver tests
+  libmpfr-dev        # the x87 rounding oracle of the extended format tests
   debhelper          # make deb: the Debian package
   dpkg-dev
   fakeroot

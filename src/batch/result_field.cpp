@@ -13,7 +13,7 @@ namespace quorvel {
 namespace {
 
 // Results below this many units of their last place take the short way.
-constexpr Extended kShortWayLimit = 1e14L;
+constexpr Extended kShortWayLimit = 1e14;
 
 // The screen's own text, changed into a CSV field.
 char* WriteScreenText(double x, std::int16_t places, char* out) {
@@ -62,7 +62,7 @@ char* WriteResultField(double x, std::int16_t places, char* out) {
   }
   if (!(units < kShortWayLimit))
     return WriteScreenText(x, places, out);
-  return WriteDecimal(x < 0, static_cast<std::uint64_t>(units), places, out);
+  return WriteDecimal(x < 0, units.ToUint64(), places, out);
 }
 
 }  // namespace quorvel

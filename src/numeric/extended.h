@@ -1,18 +1,20 @@
 #pragma once
 
-#include <limits>
+// The 80-bit extended format in which every formula carries its intermediates; a result is
+// rounded to double once, when it is stored. Where the processor computes in this format (the
+// x87 of x86-64 and i386) Extended is long double itself; elsewhere, or when the build asks for
+// it (QUORVEL_EXTENDED_SOFT), it is the same format computed on integers, with the same results
+// bit for bit.
+#if defined(QUORVEL_EXTENDED_SOFT) || !(defined(__x86_64__) || defined(__i386__))
+#include "numeric/extended_soft.h"
 
 namespace quorvel {
-
-// The 80-bit extended format in which every formula carries its intermediates; a result is
-// rounded to double once, when it is stored.
-using Extended = long double;
-
-// Results are defined in exactly this format: a wider long double would change the last digits
-// shown for large coordinates as surely as a narrower one.
-static_assert(std::numeric_limits<Extended>::digits == 64 &&
-                  std::numeric_limits<Extended>::max_exponent == 16384,
-              "Quorvel needs long double to be the 80-bit extended format (a 64-bit significand, "
-              "as on x86-64): its results are defined in that format");
-
+using Extended = SoftExtended;
 }  // namespace quorvel
+#else
+#include "numeric/extended_native.h"
+
+namespace quorvel {
+using Extended = NativeExtended;
+}  // namespace quorvel
+#endif

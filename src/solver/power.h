@@ -4,7 +4,7 @@
 
 namespace quorvel {
 
-// x raised to the real power y; Power calls it for every exponent but 2.
+// x raised to a whole power y from -64 to 64; Power calls it for every exponent but 2.
 Extended GeneralPower(Extended x, Extended y);
 
 // x raised to the real power y, as an extended intermediate of the formula that uses it. Squares,
