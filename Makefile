@@ -26,11 +26,16 @@ test: build
 install: build
 	cmake --install build --prefix "$(PREFIX)" --strip
 
+# The solver and batch figures of a build with the software extended type come beside the
+# native ones.
 bench: build
 	@cmake --build --preset default -j $(JOBS) --target benchmarks
+	@test -f build-soft/Makefile || cmake --preset soft >/dev/null
+	@cmake --build --preset soft -j $(JOBS) --target quorvel quorvel_solver_bench
 	@./build/bench/quorvel_solver_bench
+	@./build-soft/bench/quorvel_solver_bench
 	@./build/bench/quorvel_terminal_bench
-	@./build/bench/quorvel_batch_bench
+	@QUORVEL_SOFT_BINARY=build-soft/quorvel ./build/bench/quorvel_batch_bench
 
 # The fuzz targets, built by clang in build-fuzz, each run for FUZZ_SECONDS.
 fuzz:
@@ -40,7 +45,7 @@ fuzz:
 	@scripts/run-fuzz.sh $(FUZZ_SECONDS)
 
 clean:
-	rm -rf build build-asan build-fuzz
+	rm -rf build build-asan build-fuzz build-soft build-cross-aarch64 build-cross-s390x
 
 # The Debian package, unsigned, left in build/deb/; it is built in a copy of the tree under build/.
 .PHONY: deb

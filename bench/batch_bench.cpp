@@ -1,6 +1,7 @@
 // A million random triangles through quorvel --batch and through mawk running the same formula,
 // on the same file, to /dev/null: the rows per second of both, their ratio, and the peak memory
-// of each run.
+// of each run. With QUORVEL_SOFT_BINARY naming a build of the software extended type, that
+// program takes its turns too, for the cost of the software type beside the native one.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -99,9 +100,13 @@ int main() {
   // Taking turns, so that a busy moment of the machine does not fall on one program only.
   std::vector<Run> quorvel;
   std::vector<Run> mawk;
+  std::vector<Run> soft;
+  const char* softBinary = std::getenv("QUORVEL_SOFT_BINARY");
   for (int round = 0; round < kRounds; ++round) {
     quorvel.push_back(Measure({QUORVEL_BINARY, "--batch", input}));
     mawk.push_back(Measure({"mawk", "-f", MAWK_SCRIPT, input}));
+    if (softBinary != nullptr && *softBinary != '\0')
+      soft.push_back(Measure({softBinary, "--batch", input}));
   }
   std::filesystem::remove_all(directory);
 
@@ -119,6 +124,15 @@ int main() {
               q.peakMebibytes);
   std::printf("  mawk, %%.4f       %10.0f rows/s  %6.3f s  peak %5.2f MiB\n", mawkRate, m.seconds,
               m.peakMebibytes);
+  if (!soft.empty()) {
+    const Run s = Best(soft);
+    if (s.status != 0) {
+      std::fprintf(stderr, "the software extended build failed: status %d\n", s.status);
+      return 1;
+    }
+    std::printf("  software extended %9.0f rows/s  %6.3f s  peak %5.2f MiB  (%.2fx the time)\n",
+                kTriangles / s.seconds, s.seconds, s.peakMebibytes, s.seconds / q.seconds);
+  }
   std::printf("  ratio %.2fx (target at least %.0fx): %s\n", ratio, kTargetRatio,
               ratio >= kTargetRatio ? "met" : "NOT met");
   std::printf("  peak memory %.2f MiB (target under %.0f MiB): %s\n", q.peakMebibytes,

@@ -50,18 +50,26 @@ SoftExtended SoftExtended::DefaultNaN() {
   return Make(Kind::kNaN, true, 0, kIntegerBit | kQuietBit);
 }
 
-// A NaN operand comes back quieted; of two, the one with the larger significand, and of two with
-// the same, the first.
+// A NaN operand comes back quieted. Of two, an x87 prefers a quiet one to a signalling one, then
+// the larger significand, then the positive sign.
 SoftExtended SoftExtended::QuietNaN(SoftExtended a, SoftExtended b) {
-  a.significand_ |= kQuietBit;
-  b.significand_ |= kQuietBit;
-  if (a.kind_ != Kind::kNaN) {
-    return b;
+  if (a.kind_ != Kind::kNaN || b.kind_ != Kind::kNaN) {
+    SoftExtended nan = a.kind_ == Kind::kNaN ? a : b;
+    nan.significand_ |= kQuietBit;
+    return nan;
   }
-  if (b.kind_ != Kind::kNaN) {
-    return a;
+  const bool aQuiet = (a.significand_ & kQuietBit) != 0;
+  const bool bQuiet = (b.significand_ & kQuietBit) != 0;
+  SoftExtended nan = a;
+  if (aQuiet != bQuiet) {
+    nan = aQuiet ? a : b;
+  } else if (a.significand_ != b.significand_) {
+    nan = a.significand_ > b.significand_ ? a : b;
+  } else {
+    nan.negative_ = a.negative_ && b.negative_;
   }
-  return b.significand_ > a.significand_ ? b : a;
+  nan.significand_ |= kQuietBit;
+  return nan;
 }
 
 SoftExtended SoftExtended::AddSpecial(SoftExtended a, SoftExtended b, bool subtract) {

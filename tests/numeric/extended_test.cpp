@@ -18,8 +18,12 @@ using x87_oracle::Operation;
 
 constexpr std::uint64_t kIntegerBit = std::uint64_t{1} << 63;
 
+// Through volatile, so that the compiler cannot fold an operation on the value at compile time
+// by rules of its own instead of the processor's.
 ExtendedBits Bits(std::uint16_t signExponent, std::uint64_t significand) {
-  return {significand, signExponent};
+  volatile std::uint64_t opaqueSignificand = significand;
+  volatile std::uint16_t opaqueSignExponent = signExponent;
+  return {opaqueSignificand, opaqueSignExponent};
 }
 
 // Operands where the format is hardest: near the subnormal range and the overflow threshold,
@@ -267,6 +271,13 @@ TYPED_TEST(ExtendedFormat, MakesAndPassesOnTheX87NaNs) {
   const TypeParam payload = TypeParam::FromBits(Bits(0x7FFF, 0xC000000000012345));
   EXPECT_EQ((payload + TypeParam(1)).Bits(), payload.Bits());
   EXPECT_EQ((TypeParam(1) / payload).Bits(), payload.Bits());
+  // Of two NaNs, the quiet one, then the larger significand, then the positive one.
+  const TypeParam signalling = TypeParam::FromBits(Bits(0x7FFF, 0x8000000000054321));
+  const TypeParam negativeIndefinite = TypeParam::FromBits(indefinite);
+  const TypeParam positiveIndefinite = TypeParam::FromBits(Bits(0x7FFF, 0xC000000000000000));
+  EXPECT_EQ((signalling * payload).Bits(), payload.Bits());
+  EXPECT_EQ((payload - negativeIndefinite).Bits(), payload.Bits());
+  EXPECT_EQ((negativeIndefinite + positiveIndefinite).Bits(), positiveIndefinite.Bits());
   EXPECT_EQ(std::bit_cast<std::uint64_t>(static_cast<double>(zero / zero)), 0xFFF8000000000000ULL);
 }
 
