@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # Seconds each fuzz target runs for in make fuzz.
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps configure build run test install bench fuzz clean
+.PHONY: all deps configure build run test install bench fuzz cross-test clean
 
 all: build
 
@@ -43,6 +43,11 @@ fuzz:
 	@cmake --preset fuzz >/dev/null
 	@cmake --build --preset fuzz -j $(JOBS)
 	@scripts/run-fuzz.sh $(FUZZ_SECONDS)
+
+# arm64 and s390x builds run under qemu-user, the golden digits checked on both; leaves
+# build-cross-aarch64/quorvel and build-cross-s390x/quorvel.
+cross-test: deps
+	@JOBS=$(JOBS) scripts/cross-test.sh
 
 clean:
 	rm -rf build build-asan build-fuzz build-soft build-cross-aarch64 build-cross-s390x
