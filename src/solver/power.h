@@ -1,5 +1,7 @@
 #pragma once
 
+#include <concepts>
+
 #include "numeric/extended.h"
 
 namespace quorvel {
@@ -12,6 +14,12 @@ Extended GeneralPower(Extended x, Extended y);
 // squaring gives, and +0 for either zero, and an extended value passed to a function goes
 // through memory, slowly.
 inline Extended Power(Extended x, Extended y) {
+  return y == 2 ? x * x : GeneralPower(x, y);
+}
+
+// The same for a whole exponent, all the program uses, told apart as an integer.
+template <std::integral Integer>
+inline Extended Power(Extended x, Integer y) {
   return y == 2 ? x * x : GeneralPower(x, y);
 }
 
