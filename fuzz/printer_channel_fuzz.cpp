@@ -14,9 +14,9 @@
 #include <string_view>
 
 #include "fuzz_support.h"
+#include "model/printer_port.h"
 #include "numeric/number_text.h"
-#include "printer/printer_port.h"
-#include "results/printer_channel.h"
+#include "screens/printer_channel.h"
 
 namespace quorvel::fuzz {
 namespace {

@@ -22,16 +22,16 @@
 #include <utility>
 #include <vector>
 
-#include "app/app_state.h"
-#include "app/entry_screen.h"
-#include "app/session.h"
 #include "app/start_up.h"
 #include "console/console.h"
 #include "console/key_event.h"
 #include "fuzz_support.h"
-#include "numeric/fault.h"
+#include "model/app_state.h"
+#include "model/fault.h"
+#include "model/session.h"
 #include "numeric/number_text.h"
-#include "results/printer_channel.h"
+#include "screens/entry_screen.h"
+#include "screens/printer_channel.h"
 #include "support/fixed_clock.h"
 #include "support/keys.h"
 #include "support/recording_display.h"

@@ -1,21 +1,10 @@
 #include "app/command_line.h"
 
 #include <string_view>
-#include <utility>
+
+#include "model/usage_error.h"
 
 namespace quorvel {
-
-namespace {
-
-// A command line that is not understood, and why.
-CommandLine UsageError(std::string error) {
-  CommandLine commandLine;
-  commandLine.request = CommandLine::Request::kUsageError;
-  commandLine.error = std::move(error);
-  return commandLine;
-}
-
-}  // namespace
 
 // --help or --version stands alone; the printer may be given (again) with a run.
 CommandLine ParseCommandLine(int argc, const char* const* argv) {
@@ -25,7 +14,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     const std::string_view first(argv[1]);
     if (first == "--help" || first == "--version") {
       if (argc > 2)
-        return UsageError("unexpected argument '" + std::string(argv[2]) + "'");
+        return UsageError<CommandLine>("unexpected argument '" + std::string(argv[2]) + "'");
       commandLine.request = first == "--help" ? Request::kHelp : Request::kVersion;
       return commandLine;
     }
@@ -37,17 +26,17 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       printer = argument.substr(10);
     } else if (argument == "--printer" || argument == "-P") {
       if (i + 1 == argc)
-        return UsageError("option '" + std::string(argument) + "' needs a printer");
+        return UsageError<CommandLine>("option '" + std::string(argument) + "' needs a printer");
       printer = argv[++i];
     } else if (argument.starts_with("-P")) {
       printer = argument.substr(2);
     } else {
       const bool known = argument == "--help" || argument == "--version";
-      return UsageError((known ? "unexpected argument '" : "unknown argument '") +
-                        std::string(argument) + "'");
+      return UsageError<CommandLine>((known ? "unexpected argument '" : "unknown argument '") +
+                                     std::string(argument) + "'");
     }
     if (printer.empty())
-      return UsageError("option '" + std::string(argument) + "' needs a printer");
+      return UsageError<CommandLine>("option '" + std::string(argument) + "' needs a printer");
     commandLine.printer = std::string(printer);
   }
   return commandLine;

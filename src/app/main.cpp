@@ -19,26 +19,14 @@
 #include "console/screen.h"
 #include "console/system_clock.h"
 #include "console/terminal/terminal.h"
-#include "numeric/fault.h"
+#include "model/fault.h"
+#include "model/write_all.h"
 #include "printer/last_fault_port.h"
 #include "printer/printer_choice.h"
 
 namespace {
 
 using namespace quorvel;
-
-// Writes all of text to fd, carrying on through signals; false when it cannot.
-bool WriteAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t n = ::write(fd, text.data(), text.size());
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n <= 0)
-      return false;
-    text.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
 
 // Answers --help, --version or a command line that is not understood.
 int AnswerCommandLine(const CommandLine& commandLine) {

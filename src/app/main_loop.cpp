@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "app/entry_screen.h"
 #include "console/key_event.h"
 #include "editor/edit_field.h"
 #include "editor/pasted_numbers.h"
 #include "numeric/plain_number.h"
-#include "results/calculate.h"
+#include "screens/calculate.h"
+#include "screens/entry_screen.h"
 
 namespace quorvel {
 namespace {

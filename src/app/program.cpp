@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "app/app_state.h"
-#include "app/session.h"
 #include "app/start_up.h"
 #include "console/console.h"
-#include "results/printer_channel.h"
+#include "model/app_state.h"
+#include "model/session.h"
+#include "screens/printer_channel.h"
 
 namespace quorvel {
 

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "console/clock.h"
-#include "console/display.h"
-#include "console/keyboard.h"
-#include "numeric/fault.h"
-#include "printer/printer_port.h"
+#include "model/clock.h"
+#include "model/display.h"
+#include "model/fault.h"
+#include "model/keyboard.h"
+#include "model/printer_port.h"
 
 namespace quorvel {
 

@@ -2,10 +2,11 @@
 
 #include <string>
 
-#include "app/entry_screen.h"
 #include "app/main_loop.h"
 #include "console/console.h"
-#include "numeric/fault.h"
+#include "model/fault.h"
+#include "screens/entry_screen.h"
+#include "screens/screen_rows.h"
 
 namespace quorvel {
 
@@ -43,7 +44,7 @@ int Restart(Session& session) {
 // Tells the user the printer needs attention and waits for any key.
 void PrinterFault(Session& session) {
   Screen& screen = session.console.screen;
-  CenterText(screen, std::string(79, ' '), 25);
+  BlankScreenRow(screen, 25);
   CenterText(screen, "Printer needs attention, [ESC] to continue...", 25);
   // GetKey discards the keys typed while the report was printing, so only a key pressed in
   // answer to the message dismisses it.

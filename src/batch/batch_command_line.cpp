@@ -2,19 +2,13 @@
 
 #include <string_view>
 
+#include "model/usage_error.h"
+
 namespace quorvel {
 
 namespace {
 
 constexpr std::string_view kPlacesOption = "--places=";
-
-// A usage error naming what is wrong.
-BatchCommandLine UsageError(std::string error) {
-  BatchCommandLine commandLine;
-  commandLine.request = BatchCommandLine::Request::kUsageError;
-  commandLine.error = std::move(error);
-  return commandLine;
-}
 
 }  // namespace
 
@@ -50,13 +44,13 @@ BatchCommandLine ParseBatchCommandLine(int argc, const char* const* argv) {
     } else if (argument.starts_with(kPlacesOption)) {
       const std::string_view value = argument.substr(kPlacesOption.size());
       if (value.size() != 1 || value[0] < '0' || value[0] > '9')
-        return UsageError("--places takes a number of places from 0 to 9, not '" +
-                          std::string(value) + "'");
+        return UsageError<BatchCommandLine>("--places takes a number of places from 0 to 9, not '" +
+                                            std::string(value) + "'");
       commandLine.options.places = static_cast<std::int16_t>(value[0] - '0');
     } else if (argument == "--places") {
-      return UsageError("--places needs its number: --places=P, P from 0 to 9");
+      return UsageError<BatchCommandLine>("--places needs its number: --places=P, P from 0 to 9");
     } else {
-      return UsageError("unknown argument '" + std::string(argument) + "'");
+      return UsageError<BatchCommandLine>("unknown argument '" + std::string(argument) + "'");
     }
   }
   return commandLine;

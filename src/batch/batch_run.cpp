@@ -18,6 +18,7 @@
 #include "batch/progress_line.h"
 #include "batch/result_field.h"
 #include "batch/row_reader.h"
+#include "model/write_all.h"
 #include "numeric/plain_number.h"
 #include "solver/circle.h"
 
@@ -35,19 +36,6 @@ constexpr std::size_t kLongestRow = 6 * kEntryLength + 3 * kLongestResultField +
 constexpr std::uint64_t kLinesPerClockReading = 256;
 
 constexpr std::string_view kStandardInputName = "(standard input)";
-
-// Writes all of text to fd, carrying on through signals; a message that cannot be written is
-// given up.
-void WriteAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t n = ::write(fd, text.data(), text.size());
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n <= 0)
-      return;
-    text.remove_prefix(static_cast<std::size_t>(n));
-  }
-}
 
 // The header line: the six input columns, then the centre and the radius.
 std::string_view HeaderLine(bool xyNames) {

@@ -28,7 +28,8 @@ CharClass ClassOf(char c) {
   return kClasses[static_cast<unsigned char>(c)];
 }
 
-bool IsBlank(char c) {
+// A blank around a field, which the field does not hold.
+bool IsFieldBlank(char c) {
   return ClassOf(c) == kBlank;
 }
 
@@ -38,7 +39,7 @@ class FieldSplitter {
  public:
   explicit FieldSplitter(std::string_view line)
       : next_(line.data()), end_(line.data() + line.size()) {
-    while (end_ > next_ && IsBlank(end_[-1]))
+    while (end_ > next_ && IsFieldBlank(end_[-1]))
       --end_;
     SkipBlanks();
   }
@@ -63,7 +64,7 @@ class FieldSplitter {
 
  private:
   void SkipBlanks() {
-    while (next_ < end_ && IsBlank(*next_))
+    while (next_ < end_ && IsFieldBlank(*next_))
       ++next_;
   }
 
@@ -75,7 +76,7 @@ class FieldSplitter {
 // True for a line with nothing but blanks, or whose first other character is "#".
 bool IsBlankOrComment(std::string_view line) {
   for (char c : line) {
-    if (!IsBlank(c))
+    if (!IsFieldBlank(c))
       return c == '#';
   }
   return true;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "numeric/fault.h"
+#include "model/fault.h"
 
 namespace quorvel {
 

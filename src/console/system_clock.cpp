@@ -2,7 +2,7 @@
 
 #include <time.h>
 
-#include "numeric/fault.h"
+#include "model/fault.h"
 
 namespace quorvel {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "console/clock.h"
+#include "model/clock.h"
 
 namespace quorvel {
 

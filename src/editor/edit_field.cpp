@@ -13,11 +13,6 @@ constexpr char kFill = '\xFE';    // black square: a free position of the field
 constexpr char kCaret = '_';      // where the next character goes
 constexpr char kMarker = '\x04';  // diamond: the field is waiting for a key
 
-// The length of a text as an int, the type the field positions are counted in.
-int Length(const std::string& text) {
-  return static_cast<int>(text.size());
-}
-
 }  // namespace
 
 // Edits one numeric field in place until an exit key, whose scan code goes to exitScan.
@@ -27,7 +22,7 @@ void EditField(Console& console, const std::string& label, std::string& text, in
   // The insertion point is always at the end.
   int pos = StartPosition(text, maxLen);
   bool done = false;
-  screen.MoveCursor(row, col - Length(label) - 1);
+  screen.MoveCursor(row, col - FieldLength(label) - 1);
   screen.WriteText(label);
 
   while (!done) {
@@ -35,9 +30,9 @@ void EditField(Console& console, const std::string& label, std::string& text, in
 
     screen.MoveCursor(row, col);
     screen.WriteText(text);
-    screen.WriteText(std::string(static_cast<std::size_t>(maxLen - Length(text)), kFill));
+    screen.WriteText(std::string(static_cast<std::size_t>(maxLen - FieldLength(text)), kFill));
     screen.MoveCursor(row, col + pos - 1);
-    if (Length(text) < maxLen)
+    if (FieldLength(text) < maxLen)
       screen.WriteText(std::string(1, kCaret));
     screen.MoveCursor(row, col + maxLen);
     screen.WriteText(std::string(1, kMarker));
@@ -81,7 +76,7 @@ void EditField(Console& console, const std::string& label, std::string& text, in
         break;
       case scan::kBackspace:
         if (pos == maxLen) {
-          if (Length(text) == maxLen || maxLen == 1) {
+          if (FieldLength(text) == maxLen || maxLen == 1) {
             DeleteCharAt(text, pos);
           } else {
             --pos;
@@ -116,12 +111,12 @@ void EditField(Console& console, const std::string& label, std::string& text, in
 void ShowEndedField(Screen& screen, const std::string& text, int maxLen, int row, int col) {
   screen.MoveCursor(row, col);
   screen.WriteText(text);
-  screen.WriteText(std::string(static_cast<std::size_t>(maxLen - Length(text)), ' '));
+  screen.WriteText(std::string(static_cast<std::size_t>(maxLen - FieldLength(text)), ' '));
 }
 
 // Removes the character at 1-based pos, if there is one.
 void DeleteCharAt(std::string& text, int pos) {
-  if (pos >= 1 && pos <= Length(text))
+  if (pos >= 1 && pos <= FieldLength(text))
     text.erase(static_cast<std::size_t>(pos - 1), 1);
 }
 

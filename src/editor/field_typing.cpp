@@ -7,18 +7,10 @@
 #include "numeric/plain_number.h"
 
 namespace quorvel {
-namespace {
-
-// The length of a text as an int, the type the field positions are counted in.
-int Length(const std::string& text) {
-  return static_cast<int>(text.size());
-}
-
-}  // namespace
 
 // A full field keeps the position on its last character, so a new character replaces that one.
 int StartPosition(const std::string& text, int maxLen) {
-  return Length(text) == maxLen ? maxLen : Length(text) + 1;
+  return FieldLength(text) == maxLen ? maxLen : FieldLength(text) + 1;
 }
 
 void DropLoneZero(std::string& text, int& pos) {

@@ -7,6 +7,11 @@ namespace quorvel {
 // The field editor's rules for what typing does to a field's text, shared by the editor's key
 // loop and by pasting, so that a pasted number lands exactly as its keys would.
 
+// The length of a text as an int, the type the field positions are counted in.
+inline int FieldLength(const std::string& text) {
+  return static_cast<int>(text.size());
+}
+
 // The insertion position for a text on entering a field: just after its end, or on the last
 // character of a full field.
 int StartPosition(const std::string& text, int maxLen);

@@ -11,7 +11,8 @@ namespace {
 
 constexpr std::size_t kShownPieceLength = 40;  // keeps the longest refusal within 79 columns
 
-bool IsBlank(char c) {
+// A blank between numbers: a run of them, with or without one hard separator, stands for one.
+bool IsSoftSeparator(char c) {
   return c == ' ';
 }
 
@@ -53,7 +54,7 @@ std::vector<std::string> SplitPastedNumbers(std::string_view text) {
   int hardSeparators = 0;  // in the run of separators since the last piece
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
-    if (IsBlank(c) || IsHardSeparator(c)) {
+    if (IsSoftSeparator(c) || IsHardSeparator(c)) {
       if (inPiece) {
         pieces.push_back(std::move(piece));
         piece.clear();

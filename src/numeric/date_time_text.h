@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "numeric/clock_reading.h"
+#include "model/clock_reading.h"
 
 namespace quorvel {
 

@@ -23,7 +23,7 @@ constexpr long long kExponentClamp = 1'000'000'000'000LL;
 constexpr long long kPowerClamp = 100'000;
 
 // Whitespace that an entry text may hold anywhere without changing its value.
-bool IsBlank(char c) {
+bool IsIgnoredWhitespace(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
@@ -45,7 +45,7 @@ class TextCursor {
   // The next character in upper case, or '\0' at the end (which ends a number like any other
   // character that does not belong to it).
   char Peek() {
-    while (position_ < text_.size() && IsBlank(text_[position_])) {
+    while (position_ < text_.size() && IsIgnoredWhitespace(text_[position_])) {
       ++position_;
     }
     return position_ < text_.size() ? Upper(text_[position_]) : '\0';

@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "model/printer_port.h"
 #include "printer/printer_choice.h"
-#include "printer/printer_port.h"
 
 namespace quorvel {
 

@@ -15,7 +15,8 @@
 #include <system_error>
 #include <thread>
 
-#include "numeric/fault.h"
+#include "model/fault.h"
+#include "model/milliseconds_left.h"
 #include "printer/timeout_text.h"
 
 namespace quorvel {
@@ -98,9 +99,7 @@ bool WaitWritable(int fd, std::chrono::steady_clock::time_point deadline,
     const auto now = std::chrono::steady_clock::now();
     if (now >= deadline)
       return false;
-    // Round up so that a wait never ends just short of the deadline and spins.
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
-    const auto slice = std::min(left, DevicePrinterPort::kWaitingCheck);
+    const auto slice = std::min(MillisecondsLeft(deadline, now), DevicePrinterPort::kWaitingCheck);
     pollfd entry{fd, POLLOUT, 0};
     const int ready = ::poll(&entry, 1, static_cast<int>(slice.count()));
     if (ready > 0)

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "printer/printer_port.h"
+#include "model/printer_port.h"
 
 namespace quorvel {
 
@@ -18,8 +18,7 @@ class DevicePrinterPort : public PrinterPort {
   // kWaitingCheck; it may throw to end the wait (the user asked the program to stop).
   static constexpr std::chrono::milliseconds kWaitingCheck{100};
 
-  explicit DevicePrinterPort(std::string path,
-                             std::chrono::milliseconds timeout = std::chrono::seconds(10),
+  explicit DevicePrinterPort(std::string path, std::chrono::milliseconds timeout = kPrinterTimeout,
                              std::function<void()> whileWaiting = {});
   ~DevicePrinterPort() override;
   DevicePrinterPort(const DevicePrinterPort&) = delete;

@@ -4,7 +4,8 @@
 #include <string>
 #include <utility>
 
-#include "numeric/fault.h"
+#include "model/fault.h"
+#include "model/milliseconds_left.h"
 #include "printer/timeout_text.h"
 
 namespace quorvel {
@@ -115,8 +116,7 @@ void IppConnection::Connect(const IppServer& server) {
     const auto started = Clock::now();
     if (started >= deadline_)
       Fail("no answer in " + TimeoutText(timeout_));
-    const auto slice =
-        std::min(std::chrono::ceil<std::chrono::milliseconds>(deadline_ - started), kWaitSlice);
+    const auto slice = std::min(MillisecondsLeft(deadline_, started), kWaitSlice);
     if (httpReconnect2(http_.get(), static_cast<int>(slice.count()), nullptr) == 0) {
       AfterWait();
       return;

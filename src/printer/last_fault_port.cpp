@@ -1,6 +1,6 @@
 #include "printer/last_fault_port.h"
 
-#include "numeric/fault.h"
+#include "model/fault.h"
 
 namespace quorvel {
 

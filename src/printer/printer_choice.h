@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "printer/printer_port.h"
+#include "model/printer_port.h"
 
 namespace quorvel {
 
@@ -26,9 +26,6 @@ struct PrinterChoice {
 
 // The first parallel port, used when nothing is set and it is there.
 inline constexpr const char* kFirstParallelPort = "/dev/lp0";
-
-// How long the printer may keep a report waiting before it is a fault.
-inline constexpr std::chrono::seconds kPrinterTimeout{10};
 
 // Reads one setting: an IPP address by its scheme, a path when it starts with / or . or holds
 // more than queue/instance would, else a destination.

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "model/fault.h"
 #include "numeric/extended.h"
-#include "numeric/fault.h"
 #include "solver/power.h"
 
 namespace quorvel {

@@ -1,6 +1,6 @@
 #include "solver/power.h"
 
-#include "numeric/fault.h"
+#include "model/fault.h"
 
 namespace quorvel {
 

@@ -10,9 +10,8 @@ namespace quorvel {
 Extended GeneralPower(Extended x, Extended y);
 
 // x raised to the real power y, as an extended intermediate of the formula that uses it. Squares,
-// by far the commonest call, are formed in place: x * x is exactly the |x| * |x| that repeated
-// squaring gives, and +0 for either zero, and an extended value passed to a function goes
-// through memory, slowly.
+// by far the commonest call, are formed in place, for speed (see numeric/extended.h): x * x is
+// exactly the |x| * |x| that repeated squaring gives, and +0 for either zero.
 inline Extended Power(Extended x, Extended y) {
   return y == 2 ? x * x : GeneralPower(x, y);
 }

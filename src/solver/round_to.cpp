@@ -29,7 +29,7 @@ Extended WholePart(Extended m) {
 }
 
 // Power(10, places) for every places the precision dialog can set, from a table: Power forms
-// exactly these values, but an extended argument passed to it goes through memory, slowly.
+// exactly these values, but more slowly (see numeric/extended.h).
 Extended PowerOfTen(const std::int16_t& places) {
   static constexpr Extended kExact[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
   const float base = 10;  // exactly 10

@@ -6,7 +6,7 @@
 
 #include "app/program.h"
 #include "console/program_exit.h"
-#include "numeric/fault.h"
+#include "model/fault.h"
 #include "program_session.h"
 #include "support/keys.h"
 #include "support/screen_picture.h"

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "app/app_state.h"
-#include "app/entry_screen.h"
-#include "app/session.h"
 #include "app/start_up.h"
 #include "console/console.h"
-#include "results/printer_channel.h"
+#include "model/app_state.h"
+#include "model/session.h"
+#include "screens/entry_screen.h"
+#include "screens/printer_channel.h"
 #include "support/fixed_clock.h"
 #include "support/recording_display.h"
 #include "support/recording_printer_port.h"

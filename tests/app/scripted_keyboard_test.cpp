@@ -6,7 +6,7 @@
 #include <type_traits>
 
 #include "console/console.h"
-#include "numeric/fault.h"
+#include "model/fault.h"
 #include "support/keys.h"
 #include "support/recording_display.h"
 

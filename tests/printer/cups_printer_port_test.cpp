@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "app/program.h"
-#include "numeric/fault.h"
+#include "model/fault.h"
 #include "printer/last_fault_port.h"
 #include "printer/private_cupsd.h"
 #include "printer/solved_report.h"
-#include "results/printer_channel.h"
+#include "screens/printer_channel.h"
 #include "support/fixed_clock.h"
 #include "support/keys.h"
 #include "support/recording_display.h"

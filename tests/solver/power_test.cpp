@@ -1,12 +1,14 @@
 #include "solver/power.h"
 
+#include <gmpxx.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
 
-#include "numeric/fault.h"
+#include "model/fault.h"
 
 namespace quorvel {
 namespace {
@@ -42,10 +44,39 @@ TEST(Power, SettlesZeroPowersZeroBasesAndNegativeBases) {
   }
 }
 
-TEST(Power, SquaresAreTheCorrectlyRoundedExtendedProduct) {
-  for (const double v : {1.1, 0.1, -0.1, 3.0, 123456.789, 1E-5, 999999999999999999.0, 1E150}) {
+// v * v computed exactly and rounded once to the 64-bit significand of Extended, to nearest with
+// ties to even: the square Power must give.
+Extended ExactSquareRoundedOnce(double v) {
+  int exponent = 0;
+  const double fraction = std::frexp(std::fabs(v), &exponent);  // v = fraction * 2^exponent
+  const mpz_class significand{static_cast<unsigned long>(std::ldexp(fraction, 53))};
+  const mpz_class square = significand * significand;  // v * v = square * 2^(2 exponent - 106)
+  const auto bits = static_cast<long>(mpz_sizeinbase(square.get_mpz_t(), 2));
+  long dropped = std::max(bits - 64, 0L);
+  mpz_class kept = square >> dropped;
+  if (dropped > 0) {
+    const mpz_class rest = square - (kept << dropped);
+    const mpz_class half = mpz_class{1} << (dropped - 1);
+    if (rest > half || (rest == half && mpz_odd_p(kept.get_mpz_t())))
+      ++kept;
+    if (mpz_sizeinbase(kept.get_mpz_t(), 2) > 64) {
+      kept >>= 1;
+      ++dropped;
+    }
+  }
+  const auto whole = static_cast<std::uint64_t>(kept.get_ui());
+  // Times a power of two, exactly: the extended value with that exponent and a significand of 1.
+  const int scale = static_cast<int>(2 * exponent - 106 + dropped);
+  const Extended power = Extended::FromBits(
+      ExtendedBits{std::uint64_t{1} << 63, static_cast<std::uint16_t>(16383 + scale)});
+  return Extended{whole} * power;
+}
+
+TEST(Power, SquaresAreTheExactSquareRoundedOnce) {
+  for (const double v : {1.1, 0.1, -0.1, 3.0, 123456.789, 1E-5, 999999999999999999.0, 1E150,
+                         -1E-150, 0.7071067811865476, 4503599627370497.0, 1.0000000000000002}) {
     SCOPED_TRACE(v);
-    EXPECT_EQ(Power(v, 2), Extended{v} * v);
+    EXPECT_EQ(Power(v, 2), ExactSquareRoundedOnce(v));
   }
 }
 

@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "console/clock.h"
+#include "model/clock.h"
 
 namespace quorvel {
 

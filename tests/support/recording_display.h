@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "console/display.h"
 #include "console/screen.h"
+#include "model/display.h"
 
 namespace quorvel {
 

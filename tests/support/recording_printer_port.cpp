@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "numeric/fault.h"
+#include "model/fault.h"
 
 namespace quorvel {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "printer/printer_port.h"
+#include "model/printer_port.h"
 
 namespace quorvel {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "console/key_event.h"
-#include "console/keyboard.h"
+#include "model/keyboard.h"
 
 namespace quorvel {
 

@@ -8,11 +8,15 @@
 #include <vector>
 
 #include "console/key_event.h"
+#include "console/terminal/escape_grammar.h"
+#include "console/terminal/paste_receiver.h"
 #include "console/terminal/sequence_table.h"
 
 namespace quorvel {
 
-// Turns the bytes a terminal sends into PC keystrokes. Pure: bytes and clock readings in, KeyEvents
+// Turns the bytes a terminal sends into PC keystrokes: the stream of bytes cut into units by the
+// escape grammar (or by the key strings terminfo and the key table list), each unit mapped to its
+// key, pastes handed to the paste receiver. Pure: bytes and clock readings in, KeyEvents
 // out, so the terminal loop and the tests feed it alike. A lone ESC becomes Esc only when it is
 // still alone after the Esc timeout; an escape sequence it does not know is consumed whole and
 // never delivered as Esc or as loose characters. A bracketed paste (ESC [ 200 ~ ... ESC [ 201 ~)
@@ -24,15 +28,12 @@ class KeyDecoder {
 
   // The most bytes of one paste that are kept: far more than six fields could hold. The rest of a
   // longer paste is dropped as it arrives, and the paste is marked as cut.
-  static constexpr std::size_t kLongestPaste = 1024;
+  static constexpr std::size_t kLongestPaste = PasteReceiver::kLongestPaste;
   // A paste whose end marker has not come after this long without a byte is dropped.
   static constexpr std::chrono::milliseconds kPasteTimeout{1000};
 
   // A terminal's answer to a query.
-  enum class Reply {
-    kKeyboardFlags,     // ESC [ ? flags u: the terminal implements the kitty keyboard protocol
-    kDeviceAttributes,  // ESC [ ? ... c: the primary device attributes
-  };
+  using Reply = escape_grammar::Reply;
 
   // A byte string the terminal sends for a key (from terminfo), and the key it stands for.
   struct Sequence {
@@ -77,8 +78,6 @@ class KeyDecoder {
   bool Skip(unsigned char byte);
   // Takes one byte of a paste; at its end marker, delivers the paste.
   void Paste(unsigned char byte, std::vector<KeyEvent>& out);
-  // Keeps a byte of the paste while there is room for it.
-  void KeepPasted(char byte);
 
   SequenceTable sequences_;  // terminfo strings first, so they win over the built-in ones
   std::chrono::milliseconds escTimeout_;
@@ -86,13 +85,7 @@ class KeyDecoder {
   Skipping skipping_ = Skipping::kNone;
   TimePoint lastByteAt_{};  // the Esc timeout runs from the last byte received
   std::vector<Reply> replies_;
-
-  // A paste being received.
-  bool pasting_ = false;
-  bool pasteDropped_ = false;  // it began in type-ahead that was discarded
-  bool pasteCut_ = false;      // it outgrew kLongestPaste
-  std::string pasted_;
-  std::size_t endMatched_ = 0;  // how many bytes of the end marker have arrived
+  PasteReceiver paste_;
 };
 
 }  // namespace quorvel

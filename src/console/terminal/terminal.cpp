@@ -2,11 +2,8 @@
 
 #include <curses.h>
 #include <langinfo.h>
-#include <poll.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <clocale>
@@ -18,11 +15,12 @@
 
 #include "console/program_exit.h"
 #include "console/terminal/crash_guard.h"
+#include "console/terminal/curses_output.h"
 #include "console/terminal/esc_timeout.h"
-#include "console/terminal/glyph_table.h"
+#include "console/terminal/input_wait.h"
 #include "console/terminal/signal_pipe.h"
-#include "console/terminal/size_notice.h"
 #include "console/terminal/terminfo_keys.h"
+#include "model/write_all.h"
 
 namespace quorvel {
 namespace {
@@ -39,30 +37,6 @@ std::string Capability(const char* name) {
   return value;
 }
 
-// Asks whether the terminal implements the kitty keyboard protocol, then for the primary device
-// attributes, which every terminal answers: an answer to the second without one to the first
-// means the protocol is not there. Neither answer is waited for.
-constexpr std::string_view kQueries = "\x1b[?u\x1b[c";
-constexpr std::string_view kPasteOn = "\x1b[?2004h";
-constexpr std::string_view kPasteOff = "\x1b[?2004l";
-// The kitty keyboard protocol's "disambiguate escape codes", pushed on the terminal's stack of
-// keyboard modes and popped again, so the mode the shell had comes back.
-constexpr std::string_view kPushDisambiguate = "\x1b[>1u";
-constexpr std::string_view kPopKeyboardMode = "\x1b[<u";
-
-// What undoes the program's own modes: the keyboard mode first, as the screen it belongs to is
-// still shown, then bracketed paste.
-std::string LeaveModesBytes(bool keyboardProtocol) {
-  return std::string(keyboardProtocol ? kPopKeyboardMode : "") + std::string(kPasteOff);
-}
-
-// What a crash must send to give the terminal back: the program's own modes undone, keypad out
-// of transmit mode, the cursor visible, the terminal's own screen.
-std::string CrashResetBytes(bool keyboardProtocol) {
-  return LeaveModesBytes(keyboardProtocol) + Capability("rmkx") + Capability("cnorm") +
-         Capability("rmcup");
-}
-
 // Why the terminal named by TERM cannot be used.
 std::string TerminalTypeProblem(const std::string& problem) {
   const char* type = std::getenv("TERM");
@@ -74,14 +48,6 @@ std::string TerminalTypeProblem(const std::string& problem) {
 // Whether the character type the user chose is UTF-8, so that glyphs can be sent as they are.
 bool LocaleIsUtf8() {
   return std::string_view(nl_langinfo(CODESET)) == "UTF-8";
-}
-
-// Milliseconds from now until the deadline, rounded up so that a wait never ends just short of it
-// and spins; 0 when it has passed.
-int MillisecondsUntil(KeyDecoder::TimePoint deadline) {
-  const auto left =
-      std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-  return left.count() > 0 ? static_cast<int>(left.count()) : 0;
 }
 
 // Ctrl+S would otherwise freeze the screen until Ctrl+Q, which looks like a hung program to
@@ -122,7 +88,9 @@ Terminal::Terminal() {
     set_term(curses_);
     if (Capability("cup").empty())
       throw TerminalError(TerminalTypeProblem("cannot place the cursor"));
-    crashGuard_ = std::make_unique<CrashGuard>(kOutput, shellModes_, CrashResetBytes(false));
+    modes_.emplace(TerminalStrings{Capability("smkx"), Capability("rmkx"), Capability("cnorm"),
+                                   Capability("rmcup")});
+    crashGuard_ = std::make_unique<CrashGuard>(kOutput, shellModes_, modes_->CrashReset());
     cbreak();  // keeps Ctrl+Z as a signal
     noecho();
     nonl();
@@ -133,13 +101,9 @@ Terminal::Terminal() {
     keypad(stdscr, TRUE);
     // curses would otherwise cut an update short when a key is waiting, leaving a stale screen.
     typeahead(-1);
-    // Where the hardware cursor can be hidden, curses need not put it anywhere after an update;
-    // where it cannot, it stands at the caret of the field being edited.
-    cursorHidden_ = curs_set(0) != ERR;
-    leaveok(stdscr, cursorHidden_ ? TRUE : FALSE);
-    glyphs_ = std::make_unique<GlyphTable>(LocaleIsUtf8());
+    output_ = std::make_unique<CursesOutput>(LocaleIsUtf8());
     decoder_.emplace(TerminfoKeys(), EscTimeout(std::getenv("ESCDELAY")));
-    tooSmall_ = LINES < Screen::kRows || COLS < Screen::kCols;
+    tooSmall_ = output_->TooSmall();
   } catch (...) {
     Restore();
     throw;
@@ -158,7 +122,8 @@ void Terminal::Restore() {
     return;
   restored_ = true;
   if (curses_ != nullptr) {
-    LeaveModes();
+    if (modes_)
+      SendModes(modes_->Leave());
     endwin();
     delscreen(curses_);
     curses_ = nullptr;
@@ -167,92 +132,43 @@ void Terminal::Restore() {
   signals_.reset();
 }
 
-// Keeps the screen for redrawing after a resize or a resume, and shows it when it fits.
+// Keeps the screen for redrawing after a resize or a resume, and shows it when it fits. The
+// start-up queries go out before the first screen is drawn, so that the answers come back ahead
+// of any key typed in answer to it.
 void Terminal::Present(const Screen& screen) {
   wanted_ = screen;
+  if (!modes_->Started())
+    SendStartUpQueries();
   Refresh();
 }
 
-// The notice is drawn once per size: keys typed meanwhile change nothing on it. The modes are set
-// once the first screen is up, in the program's own screen, whose keyboard mode they concern.
+void Terminal::SendStartUpQueries() {
+  SendModes(modes_->Start());
+}
+
+// The notice is drawn once per size. The modes are set once the first screen is up, in the
+// program's own screen, whose keyboard mode they concern.
 void Terminal::Refresh() {
-  if (!queried_) {
-    // Before anything is drawn, so that the answers come back ahead of any key typed in answer to
-    // the screen. Bracketed paste goes on with them; the keyboard mode waits for its answer.
-    queried_ = true;
-    modesEntered_ = true;
-    Send(std::string(kPasteOn) + std::string(kQueries));
-    UpdateCrashReset();
-  }
   if (!tooSmall_) {
-    DrawScreen();
-  } else if (!noticeShown_) {
-    ShowSizeNotice();
+    output_->Draw(wanted_);
+  } else if (!output_->NoticeShown()) {
+    output_->ShowSizeNotice();
   }
-  EnterModes();
-}
-
-// Only cells that changed are handed to curses, and curses sends the terminal only what differs
-// from what it shows, so clearing the screen and drawing it again costs no more than the change.
-void Terminal::DrawScreen() {
-  std::array<cchar_t, Screen::kCols> run;
-  for (int row = 1; row <= Screen::kRows; ++row) {
-    auto& drawn = drawn_[row - 1];
-    const auto changed = [&](int col) {
-      return !drawnValid_ || drawn[col - 1] != wanted_.At(row, col);
-    };
-    for (int col = 1; col <= Screen::kCols;) {
-      if (!changed(col)) {
-        ++col;
-        continue;
-      }
-      const int first = col;
-      int length = 0;
-      for (; col <= Screen::kCols && changed(col); ++col) {
-        drawn[col - 1] = wanted_.At(row, col);
-        run[length++] = (*glyphs_)[drawn[col - 1]];
-      }
-      // Writes cells without moving the curses cursor, so the bottom-right cell never scrolls.
-      mvwadd_wchnstr(stdscr, row - 1, first - 1, run.data(), length);
-    }
-  }
-  drawnValid_ = true;
-  if (!cursorHidden_)
-    wmove(stdscr, wanted_.CursorRow() - 1, std::min(wanted_.CursorCol(), Screen::kCols) - 1);
-  wrefresh(stdscr);
-}
-
-// Centres the notice on the terminal, whatever its size.
-void Terminal::ShowSizeNotice() {
-  werase(stdscr);
-  const auto lines = SizeNotice(LINES, COLS);
-  const int top = (LINES - static_cast<int>(lines.size())) / 2;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const int length = static_cast<int>(lines[i].size());
-    mvwaddnstr(stdscr, top + static_cast<int>(i), (COLS - length) / 2, lines[i].c_str(), length);
-  }
-  drawnValid_ = false;
-  noticeShown_ = true;
-  wrefresh(stdscr);
+  SendModes(modes_->Enter());
 }
 
 // After a resize or a resume the terminal's contents are unknown, so everything is sent again.
 void Terminal::Redraw() {
-  winsize size{};
-  if (::ioctl(kOutput, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
-    resizeterm(size.ws_row, size.ws_col);
+  output_->TakeWindowSize();
   const bool wasTooSmall = tooSmall_;
-  tooSmall_ = LINES < Screen::kRows || COLS < Screen::kCols;
+  tooSmall_ = output_->TooSmall();
   if (tooSmall_ != wasTooSmall) {
     // Keys count only while the program can be seen, and half a key from while it could not
     // must not be finished by what comes next.
     keys_.clear();
     decoder_->Reset();
   }
-  werase(stdscr);
-  clearok(curscr, TRUE);
-  drawnValid_ = false;
-  noticeShown_ = false;
+  output_->Clear();
   Refresh();
 }
 
@@ -262,8 +178,7 @@ void Terminal::Redraw() {
 void Terminal::DiscardTypeAhead() {
   char bytes[4096];
   bool discarded = false;
-  pollfd input{kInput, POLLIN, 0};
-  while (::poll(&input, 1, 0) > 0 && (input.revents & POLLIN) != 0) {
+  while (Readable(kInput)) {
     const ssize_t n = ::read(kInput, bytes, sizeof bytes);
     if (n < 0 && errno == EINTR)
       continue;
@@ -285,26 +200,24 @@ KeyEvent Terminal::ReadKey() {
   return key;
 }
 
-// The one place the program waits: it sleeps in poll until a byte, a signal or the decoder's
-// deadline, never spinning.
+// The one place the program waits: until a byte, a signal or the decoder's deadline.
 void Terminal::WaitForInput() {
-  int timeout = -1;
-  if (const auto deadline = decoder_->Deadline(); deadline && !tooSmall_)
-    timeout = MillisecondsUntil(*deadline);
-  pollfd fds[2] = {{kInput, POLLIN, 0}, {signals_->fd(), POLLIN, 0}};
-  if (::poll(fds, 2, timeout) < 0) {
-    if (errno == EINTR)
-      return;
+  std::optional<KeyDecoder::TimePoint> deadline;
+  if (!tooSmall_)
+    deadline = decoder_->Deadline();
+  const Wakeup wakeup = quorvel::WaitForInput(kInput, signals_->fd(), deadline);
+  if (wakeup.interrupted)
+    return;
+  if (wakeup.failed)
     TerminalLost();
-  }
   // Signals first: a hang-up reports itself as the signal rather than as the lost input. After a
   // pause the shell may have read what was waiting, so the wait starts again rather than block
   // in a read.
-  if (fds[1].revents != 0 && HandleSignals())
+  if (wakeup.signals && HandleSignals())
     return;
-  if ((fds[0].revents & POLLIN) != 0)
+  if (wakeup.input)
     ReadInput();
-  else if ((fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0)
+  else if (wakeup.inputGone)
     TerminalLost();
   std::vector<KeyEvent> settled;
   decoder_->Tick(std::chrono::steady_clock::now(), settled);
@@ -336,60 +249,28 @@ void Terminal::Decode(std::string_view bytes, bool keep) {
     keys_.insert(keys_.end(), decoded.begin(), decoded.end());
 }
 
-// An answer to the keyboard-protocol query turns the protocol on; one that comes after the device
-// attributes answers no query of ours.
 void Terminal::HandleReplies() {
-  for (KeyDecoder::Reply reply : decoder_->TakeReplies()) {
-    if (reply == KeyDecoder::Reply::kDeviceAttributes) {
-      attributesSeen_ = true;
-    } else if (!attributesSeen_ && !keyboardProtocol_) {
-      keyboardProtocol_ = true;
-      if (modesEntered_)
-        Send(kPushDisambiguate);
-      UpdateCrashReset();
-    }
-  }
+  for (KeyDecoder::Reply reply : decoder_->TakeReplies())
+    SendModes(modes_->Answer(reply));
 }
 
 // A failed write leaves the terminal as it is; losing it is the key wait's to report.
 void Terminal::Send(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(kOutput, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n <= 0)
-      return;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
+  WriteAll(kOutput, bytes);
 }
 
-// Bracketed paste, and the keyboard mode once the terminal has said it has one.
-void Terminal::EnterModes() {
-  if (modesEntered_)
+// The bytes that undo the modes change only with the modes, so only a change is passed on.
+void Terminal::SendModes(std::string_view bytes) {
+  if (bytes.empty())
     return;
-  modesEntered_ = true;
-  Send(std::string(kPasteOn) + std::string(keyboardProtocol_ ? kPushDisambiguate : ""));
-  UpdateCrashReset();
-}
-
-// Undone before curses leaves the program's screen, at the end and at every pause.
-void Terminal::LeaveModes() {
-  if (!modesEntered_)
-    return;
-  modesEntered_ = false;
-  Send(LeaveModesBytes(keyboardProtocol_));
-  UpdateCrashReset();
-}
-
-void Terminal::UpdateCrashReset() {
+  Send(bytes);
   if (crashGuard_)
-    crashGuard_->SetResetBytes(CrashResetBytes(keyboardProtocol_ && modesEntered_));
+    crashGuard_->SetResetBytes(modes_->CrashReset());
 }
 
 // Looks at the signal pipe without waiting.
 void Terminal::HandlePendingSignals() {
-  pollfd pending{signals_->fd(), POLLIN, 0};
-  if (::poll(&pending, 1, 0) > 0)
+  if (Ready(signals_->fd()))
     HandleSignals();
 }
 
@@ -418,14 +299,14 @@ bool Terminal::HandleSignals() {
     }
     if (!suspend)
       break;
-    LeaveModes();
+    SendModes(modes_->Leave());
     endwin();
     signals_->StopProcess();
     suspended = true;  // and look again: what arrived while stopped is in the pipe now
   }
   if (continued && !suspended) {
     // Stopped by someone else: the shell may have changed the modes and the screen meanwhile.
-    LeaveModes();
+    SendModes(modes_->Leave());
     endwin();
   }
   const bool paused = suspended || continued;
@@ -437,11 +318,8 @@ bool Terminal::HandleSignals() {
   }
   if (paused || resized)
     Redraw();
-  if (paused && queried_) {
-    // curses does not send the keypad-transmit string again by itself.
-    Send(Capability("smkx"));
-    EnterModes();
-  }
+  if (paused && modes_->Started())
+    SendModes(modes_->Resume());
   return paused;
 }
 

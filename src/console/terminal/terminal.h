@@ -2,25 +2,25 @@
 
 #include <termios.h>
 
-#include <array>
-#include <cstdint>
 #include <deque>
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <string_view>
 
-#include "console/display.h"
 #include "console/key_event.h"
-#include "console/keyboard.h"
 #include "console/screen.h"
 #include "console/terminal/key_decoder.h"
+#include "console/terminal/terminal_modes.h"
+#include "model/display.h"
+#include "model/keyboard.h"
 
 struct screen;  // the curses SCREEN, kept out of this header so that only this folder sees curses
 
 namespace quorvel {
 
 class CrashGuard;
-class GlyphTable;
+class CursesOutput;
 class SignalPipe;
 
 // Exit status when the terminal goes away under the program: end of input or an I/O error
@@ -65,11 +65,10 @@ class Terminal : public Display, public Keyboard {
   void Restore();
 
  private:
+  // Sends the start-up queries, with the modes that go on with them.
+  void SendStartUpQueries();
   // Shows the wanted screen, or the size notice while the terminal is too small.
   void Refresh();
-  // Sends curses the cells that differ from what it was last given, then updates the terminal.
-  void DrawScreen();
-  void ShowSizeNotice();
   // Takes the terminal's present size and draws everything afresh.
   void Redraw();
   // Waits for key bytes, a signal or the decoder's deadline, and handles what came.
@@ -83,31 +82,21 @@ class Terminal : public Display, public Keyboard {
   bool HandleSignals();
   // Sends bytes to the terminal past curses, which has sent all it holds by then.
   void Send(std::string_view bytes);
-  // The modes the program sets beyond curses' own, and their undoing.
-  void EnterModes();
-  void LeaveModes();
-  // Tells the crash guard what undoes the modes now set.
-  void UpdateCrashReset();
+  // Sends a change of the modes and tells the crash guard what undoes the modes now set.
+  void SendModes(std::string_view bytes);
   [[noreturn]] void TerminalLost();
 
   ::screen* curses_ = nullptr;
   termios shellModes_{};  // as found, to be put back
   std::unique_ptr<SignalPipe> signals_;
   std::unique_ptr<CrashGuard> crashGuard_;
-  std::unique_ptr<GlyphTable> glyphs_;
+  std::unique_ptr<CursesOutput> output_;
+  std::optional<TerminalModes> modes_;
   std::optional<KeyDecoder> decoder_;
   std::deque<KeyEvent> keys_;  // decoded and not yet read
   Screen wanted_;              // what the program last presented
-  std::array<std::array<std::uint8_t, Screen::kCols>, Screen::kRows> drawn_{};  // given to curses
-  bool drawnValid_ = false;  // false: curses holds something else (blank, the notice)
-  bool tooSmall_ = false;    // smaller than the screen: the notice shows, keys are ignored
-  bool noticeShown_ = false;
+  bool tooSmall_ = false;      // smaller than the screen: the notice shows, keys are ignored
   bool restored_ = false;
-  bool cursorHidden_ = true;       // false: the terminal cannot hide it, so it stands at the caret
-  bool queried_ = false;           // the start-up queries have been sent
-  bool attributesSeen_ = false;    // the device attributes came: no later answer is believed
-  bool keyboardProtocol_ = false;  // the terminal implements the kitty keyboard protocol
-  bool modesEntered_ = false;      // the program's own modes are set now
 };
 
 }  // namespace quorvel

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "model/clock_reading.h"
+
+namespace quorvel {
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  virtual ClockReading Now() = 0;
+};
+
+}  // namespace quorvel

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string_view>
+
+#include "console/screen.h"
+#include "model/app_state.h"
+#include "model/session.h"
+
+namespace quorvel {
+
+// Where one of the six entry fields stands and which label it carries.
+struct EntryField {
+  int row;         // screen row of the label and the text
+  int labelCol;    // first column of the label
+  int textCol;     // first column of the entry text
+  int labelIndex;  // index into AppState::labels
+};
+
+// The place of field 1..6 in the grid: odd fields on the left, even on the right, one row per
+// point.
+EntryField FieldAt(const AppState& state, int field);
+
+// Clears the screen, draws the whole entry screen from the state and makes field 1 active.
+void DrawEntryScreen(Session& session);
+
+// Shows a notice on row 25 in place of the key help.
+void ShowNotice(Screen& screen, std::string_view notice);
+
+// Puts the key help back on row 25.
+void ShowKeyHelp(Screen& screen);
+
+// F5: empties the six entries and redraws the entry screen.
+void ClearAll(Session& session);
+
+// Switches between the N/E and the X/Y label sets; the caller redraws.
+void ToggleLabels(AppState& state);
+
+}  // namespace quorvel
