@@ -21,11 +21,15 @@ host=(g++-aarch64-linux-gnu g++-s390x-linux-gnu qemu-user qemu-user-binfmt googl
 arm64=(libncurses-dev:arm64 libcups2-dev:arm64
        libgtest-dev:arm64 libgmock-dev:arm64 libmpfr-dev:arm64 libgmp-dev:arm64 libvterm-dev:arm64)
 
+# The packages not installed: a name without an architecture means this machine's (or all).
+native=$(dpkg --print-architecture)
 missing() {
-  local p status
+  local p arch
   for p in "$@"; do
-    status=$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null || true)
-    [ "$status" = installed ] || echo "$p"
+    arch="${p#*:}"
+    [ "$arch" = "$p" ] && arch="$native|all"
+    dpkg-query -W -f='${db:Status-Status} ${Architecture}\n' "${p%%:*}" 2>/dev/null |
+      grep -qxE "installed ($arch)" || echo "$p"
   done
 }
 

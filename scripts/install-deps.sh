@@ -34,10 +34,13 @@ if [ "${1:-}" = fuzz ]; then
   )
 fi
 
+# A package counts as installed for this machine's architecture (or for all): the same library
+# may be installed for another architecture too, as the cross builds install arm64's.
+native=$(dpkg --print-architecture)
 missing=()
 for p in "${packages[@]}"; do
-  status=$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null || true)
-  [ "$status" = installed ] || missing+=("$p")
+  dpkg-query -W -f='${db:Status-Status} ${Architecture}\n' "$p" 2>/dev/null |
+    grep -qxE "installed ($native|all)" || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
