@@ -195,14 +195,14 @@ class SoftExtended {
         a = larger;
       }
       const UInt128 top = UInt128{a.significand_} << 63;
-      UInt128 other = UInt128{b.significand_} << 63;
       const unsigned distance = static_cast<unsigned>(a.exponent_ - b.exponent_);
-      if (distance != 0) {
+      UInt128 other;
+      if (distance < 64) [[likely]] {
+        other = (UInt128{b.significand_} << 63) >> distance;  // nothing is shifted out
+      } else {
         // The bits shifted out only tell that something was there: jammed into the lowest bit,
         // far below the rounding position, they round as the exact value would.
-        const bool lost = distance >= 128 || (other << (128 - distance)) != 0;
-        other = distance >= 128 ? 0 : other >> distance;
-        other |= lost ? 1 : 0;
+        other = JammedRightShift(b.significand_, distance);
       }
       const UInt128 sum = a.negative_ == b.negative_ ? top + other : top - other;
       if (sum == 0) {
@@ -252,6 +252,17 @@ class SoftExtended {
       return magnitude == Order::kLess ? Order::kGreater : Order::kLess;
     }
     return magnitude;
+  }
+
+  // significand * 2^63 shifted right by 64 or more, what is lost kept as the lowest bit.
+  static UInt128 JammedRightShift(std::uint64_t significand, unsigned distance) {
+    if (distance >= 127) {
+      return 1;
+    }
+    const unsigned shift = distance - 63;  // from 1 to 63, of the significand itself
+    const std::uint64_t kept = significand >> shift;
+    const bool lost = (significand << (64 - shift)) != 0;
+    return UInt128{kept} | (lost ? 1 : 0);
   }
 
   static int CountLeadingZeros(UInt128 x) {
