@@ -34,8 +34,8 @@ bench: build
 	@cmake --build --preset soft -j $(JOBS) --target quorvel quorvel_solver_bench
 	@./build/bench/quorvel_solver_bench
 	@./build-soft/bench/quorvel_solver_bench
-	@./build/bench/quorvel_terminal_bench
 	@QUORVEL_SOFT_BINARY=build-soft/quorvel ./build/bench/quorvel_batch_bench
+	@./build/bench/quorvel_terminal_bench
 
 # The fuzz targets, built by clang in build-fuzz, each run for FUZZ_SECONDS.
 fuzz:
