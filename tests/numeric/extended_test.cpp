@@ -71,7 +71,7 @@ ExtendedBits HardOperand(std::mt19937_64& random) {
       break;
   }
   if (biased == 0) {
-    significand >>= 1 + shift;  // a subnormal, possibly zero
+    significand = shift == 63 ? 0 : significand >> (1 + shift);  // a subnormal, possibly zero
   }
   return Bits(static_cast<std::uint16_t>((sign << 15) | static_cast<unsigned>(biased)),
               significand);
