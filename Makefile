@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # Seconds each fuzz target runs for in make fuzz.
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps configure build program run test install bench fuzz clean
+.PHONY: all deps configure build program run test install bench fuzz cross-test clean
 
 # cmake's own build output is enough: the make it runs need not announce every directory.
 MAKEFLAGS += --no-print-directory
@@ -33,11 +33,18 @@ test: build
 install: build
 	cmake --install build --prefix "$(PREFIX)" --strip
 
-# Every benchmark runs; the target fails at the end when one missed a target.
+# Every benchmark runs, and the solver and batch figures of a build with the software extended
+# type come beside the native ones; the target fails at the end when one missed a target.
 bench: build
 	@cmake --build --preset default -j $(JOBS) --target benchmarks
+	@test -f build-soft/Makefile || cmake --preset soft >/dev/null
+	@cmake --build --preset soft -j $(JOBS) --target quorvel quorvel_solver_bench
 	@missed=0; \
-	for b in startup solver terminal batch; do ./build/bench/quorvel_$${b}_bench || missed=1; done; \
+	./build/bench/quorvel_startup_bench || missed=1; \
+	./build/bench/quorvel_solver_bench || missed=1; \
+	./build-soft/bench/quorvel_solver_bench || missed=1; \
+	QUORVEL_SOFT_BINARY=build-soft/quorvel ./build/bench/quorvel_batch_bench || missed=1; \
+	./build/bench/quorvel_terminal_bench || missed=1; \
 	exit $$missed
 
 # The fuzz targets, built by clang in build-fuzz, each run for FUZZ_SECONDS.
@@ -47,8 +54,13 @@ fuzz:
 	@cmake --build --preset fuzz -j $(JOBS)
 	@scripts/run-fuzz.sh $(FUZZ_SECONDS)
 
+# arm64 and s390x builds run under qemu-user, the golden digits checked on both; leaves
+# build-cross-aarch64/quorvel and build-cross-s390x/quorvel.
+cross-test: deps
+	@JOBS=$(JOBS) scripts/cross-test.sh
+
 clean:
-	rm -rf build build-asan build-fuzz
+	rm -rf build build-asan build-fuzz build-soft build-cross-aarch64 build-cross-s390x
 
 # The Debian package, unsigned, left in build/deb/; it is built in a copy of the tree under build/.
 .PHONY: deb

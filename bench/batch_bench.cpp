@@ -1,8 +1,10 @@
 // A million survey rows through quorvel --batch on one thread, on every core and on two, beside
 // the least C program doing the same work and mawk running the same formula: rows per second,
-// the ratios the targets ask for, and the peak memory of each run. The runs take turns, round
-// after round, and the best round of each counts, so that a busy moment of a shared machine does
-// not fall on one of them only.
+// the ratios the targets ask for, and the peak memory of each run. With QUORVEL_SOFT_BINARY
+// naming a build of the software extended type, that program takes its turns too, on one thread,
+// for the cost of the software type beside the native one. The runs take turns, round after
+// round, and the best round of each counts, so that a busy moment of a shared machine does not
+// fall on one of them only.
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/resource.h>
@@ -133,6 +135,10 @@ int main() {
       {"2 cores, /dev/null", {QUORVEL_BINARY, "--batch", input}, false, 2, {}},
       {"2 cores, a file", {QUORVEL_BINARY, "--batch", input}, true, 2, {}},
   };
+  const char* softBinary = std::getenv("QUORVEL_SOFT_BINARY");
+  if (softBinary != nullptr && *softBinary != '\0')
+    contenders.push_back(
+        {"software extended", {softBinary, "--batch", "--jobs=1", input}, false, 0, {}});
   for (int round = 0; round < kRounds; ++round) {
     for (Contender& contender : contenders)
       contender.runs.push_back(Measure(contender.command, contender.toFile ? output : "/dev/null",
@@ -172,5 +178,8 @@ int main() {
   std::printf("  quorvel %.1fx mawk on one thread\n", best[2].seconds / best[0].seconds);
   std::printf("  peak memory %.2f MiB (target under %.0f MiB): %s\n", peak, kTargetPeakMebibytes,
               Verdict(peak < kTargetPeakMebibytes));
+  if (contenders.size() > 7)
+    std::printf("  the software extended type takes %.2fx the time of the native one\n",
+                best[7].seconds / best[0].seconds);
   return 0;
 }

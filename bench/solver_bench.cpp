@@ -4,8 +4,11 @@
 
 #include <cmath>
 #include <random>
+#include <type_traits>
 #include <vector>
 
+#include "numeric/extended.h"
+#include "numeric/extended_soft.h"
 #include "solver/circle.h"
 #include "solver/result_text.h"
 
@@ -53,4 +56,13 @@ BENCHMARK(SolveOnly);
 }  // namespace
 }  // namespace quorvel
 
-BENCHMARK_MAIN();
+// The extended type in the context, so that a run of a software build reads apart from a native
+// one beside it.
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::AddCustomContext(
+      "extended", std::is_same_v<quorvel::Extended, quorvel::SoftExtended> ? "software" : "x87");
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -14,6 +14,7 @@ packages=(
   libbenchmark-dev   # Google Benchmark
   libvterm-dev       # terminal emulator the end-to-end tests read the screen through
   libgmp-dev         # exact rationals: the reference circle of the solver tests
+  libmpfr-dev        # the x87 rounding oracle of the extended format tests
   debhelper          # make deb: the Debian package
   dpkg-dev
   fakeroot
@@ -33,10 +34,13 @@ if [ "${1:-}" = fuzz ]; then
   )
 fi
 
+# A package counts as installed for this machine's architecture (or for all): the same library
+# may be installed for another architecture too, as the cross builds install arm64's.
+native=$(dpkg --print-architecture)
 missing=()
 for p in "${packages[@]}"; do
-  status=$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null || true)
-  [ "$status" = installed ] || missing+=("$p")
+  dpkg-query -W -f='${db:Status-Status} ${Architecture}\n' "$p" 2>/dev/null |
+    grep -qxE "installed ($native|all)" || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 

@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
-targets=(key_decoder paste session number_text printer_channel ipp_answer)
+targets=(key_decoder paste session number_text printer_channel ipp_answer extended)
 
 for target in "${targets[@]}"; do
   binary="build-fuzz/fuzz/${target}_fuzz"

@@ -12,7 +12,7 @@ namespace quorvel {
 namespace {
 
 // Results below this many units of their last place take the short way.
-constexpr Extended kShortWayLimit = 1e14L;
+constexpr Extended kShortWayLimit = 1e14;
 
 // The screen's own text, changed into a CSV field.
 char* WriteScreenText(double x, std::int16_t places, char* out) {
@@ -106,8 +106,8 @@ char* WriteResultField(double x, std::int16_t places, char* out) {
   }
   if (!(units < kShortWayLimit))
     return WriteScreenText(x, places, out);
-  // Below 10^14 the units are exactly a double, which converts to an integer without the x87
-  // control word changes that a direct conversion costs.
+  // Below 10^14 the units are exactly a double: their whole part goes through double (the speed
+  // trick numeric/extended.h explains).
   const double exact = static_cast<double>(units);
   return WriteDecimal(x < 0, static_cast<std::uint64_t>(static_cast<std::int64_t>(exact)), places,
                       out);

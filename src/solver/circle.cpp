@@ -1,6 +1,5 @@
 #include "solver/circle.h"
 
-#include <cmath>
 #include <string>
 
 #include "model/fault.h"
@@ -98,7 +97,7 @@ CircleSolution SolveVariant(const Triangle& points, const BisectorSums& sums, in
   const Extended relativeB = (SumOf(sums, q) - DeltaA(points, q) * relativeA) / DeltaB(points, q);
   solution.centerA = static_cast<double>(points[0].a + relativeA);
   solution.centerB = static_cast<double>(points[0].b + relativeB);
-  solution.radius = static_cast<double>(std::sqrt(Power(relativeA, 2) + Power(relativeB, 2)));
+  solution.radius = static_cast<double>(Sqrt(Power(relativeA, 2) + Power(relativeB, 2)));
   solution.outcome = CircleOutcome::kCircle;
   return solution;
 }

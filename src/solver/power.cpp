@@ -1,15 +1,13 @@
 #include "solver/power.h"
 
-#include <cmath>
-
 #include "model/fault.h"
 
 namespace quorvel {
 
 namespace {
 
-// Integral exponents up to this size are computed by repeated squaring.
-constexpr Extended kLargestExactExponent = 64;
+// The largest whole exponent computed; the program raises to 2 and to the places, 0 to 9.
+constexpr int kLargestExponent = 64;
 
 // |x| to a non-negative integral power by repeated squaring: one rounding per product, so the
 // square is the correctly rounded x * x and 10^0 .. 10^27 (whose odd factor 5^27 fits in 64 bits)
@@ -30,11 +28,11 @@ Extended BinaryPower(Extended base, unsigned exponent) {
 
 }  // namespace
 
-// Integral powers up to 64 (the squares of the solver, the powers of ten of RoundTo) are formed by
-// repeated squaring rather than as 2^(y log2 x), which may be a few units off in the last
-// extended place: a square is then the correctly rounded extended x * x, 10^0 .. 10^27 are exact,
-// and a value exactly halfway at its places (0.25 at 1 place) rounds away from zero as written.
-// Every other power is 2^(y log2 |x|) in extended precision.
+// Whole powers by repeated squaring rather than as 2^(y log2 x), which may be a few units off in
+// the last extended place: a square is then the correctly rounded extended x * x, 10^0 .. 10^27
+// are exact, and a value exactly halfway at its places (0.25 at 1 place) rounds away from zero as
+// written. The program never raises to any other power, so no other is computed: asking for one
+// is a fault, not a guess.
 Extended GeneralPower(Extended x, Extended y) {
   if (y == 0) {
     return 1;
@@ -45,30 +43,17 @@ Extended GeneralPower(Extended x, Extended y) {
     }
     throw Fault("Power: zero to a negative power");
   }
-  // Whole exponents up to 64, all the program uses, are told by a conversion through double
-  // (exact for them) rather than by std::trunc, for speed (see numeric/extended.h).
-  if (y > 0 && y <= kLargestExactExponent) {
-    const int whole = static_cast<int>(static_cast<double>(y));
-    if (whole == y) {
-      const Extended result = BinaryPower(std::fabs(x), static_cast<unsigned>(whole));
-      return x < 0 && (whole & 1) != 0 ? -result : result;
-    }
+  // Told whole through double, exact for these, without the library's trunc.
+  const int whole = Abs(y) <= kLargestExponent ? static_cast<int>(static_cast<double>(y)) : 0;
+  if (whole == 0 || Extended{whole} != y) {
+    throw Fault("Power: only whole exponents up to 64 are computed");
   }
-  const bool integral = y == std::trunc(y);
-  if (x < 0 && !integral) {
-    throw Fault("Power: a negative base needs an integral exponent");
+  const unsigned magnitude = static_cast<unsigned>(whole < 0 ? -whole : whole);
+  Extended result = BinaryPower(Abs(x), magnitude);
+  if (whole < 0) {
+    result = 1 / result;
   }
-  const Extended magnitude = std::fabs(x);
-  Extended result;
-  if (integral && std::fabs(y) <= kLargestExactExponent) {
-    result = BinaryPower(magnitude, static_cast<unsigned>(std::fabs(y)));
-    if (y < 0) {
-      result = 1 / result;
-    }
-  } else {
-    result = std::exp2(y * std::log2(magnitude));
-  }
-  return x < 0 && std::fmod(y, 2) != 0 ? -result : result;
+  return x < 0 && (magnitude & 1U) != 0 ? -result : result;
 }
 
 }  // namespace quorvel

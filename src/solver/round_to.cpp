@@ -10,12 +10,14 @@ namespace quorvel {
 namespace {
 
 // Below this a double holds every whole number.
-constexpr Extended kWholeDoubles = 9007199254740992.0L;  // 2^53
+constexpr Extended kWholeDoubles = 9007199254740992.0;  // 2^53
+// From here on every extended value is a whole number.
+constexpr Extended kAllWhole = 9223372036854775808.0;  // 2^63
 
 // The largest integer not greater than m, for m >= 0. Through double where that holds every
-// whole number, rather than by std::floor, for speed (see numeric/extended.h). Rounding m to double
-// gives its whole part or, just below the next integer, that integer, which the comparison puts
-// right.
+// whole number: an x87 converts an extended value to an integer only after changing its rounding
+// mode, slowly. Rounding m to double gives its whole part or, just below the next integer, that
+// integer, which the comparison puts right.
 Extended WholePart(Extended m) {
   if (m < kWholeDoubles) {
     auto whole = static_cast<std::uint64_t>(static_cast<double>(m));
@@ -23,13 +25,13 @@ Extended WholePart(Extended m) {
       --whole;
     return static_cast<Extended>(whole);
   }
-  return std::floor(m);
+  return m < kAllWhole ? Extended{m.ToUint64()} : m;
 }
 
 // Power(10, places) for every places the precision dialog can set, from a table: Power forms
 // exactly these values, but more slowly (see numeric/extended.h).
 Extended PowerOfTen(const std::int16_t& places) {
-  static constexpr Extended kExact[] = {1e0L, 1e1L, 1e2L, 1e3L, 1e4L, 1e5L, 1e6L, 1e7L, 1e8L, 1e9L};
+  static constexpr Extended kExact[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
   const float base = 10;  // exactly 10
   return places >= 0 && places <= 9 ? kExact[places] : Power(base, places);
 }

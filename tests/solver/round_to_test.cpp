@@ -8,6 +8,7 @@
 #include <random>
 
 #include "numeric/number_text.h"
+#include "numeric/x87_oracle.h"
 #include "solver/power.h"
 
 namespace quorvel {
@@ -60,13 +61,14 @@ TEST(RoundTo, DependsOnTheSignOnlyForTheSign) {
   }
 }
 
-// The rounding written out as its steps read, with the general power and std::floor: the table of
+// The rounding written out as its steps read, with the general power and MPFR's floor: the table of
 // powers of ten and the whole part through double must change no result, halves included.
 TEST(RoundTo, GivesWhatItsStepsGiveWithThePowerFunctionAndFloor) {
   const auto steps = [](double x, std::int16_t places) {
     const float base = 10;
     const Extended sign = x > 0 ? 1 : x < 0 ? -1 : x;
-    const Extended whole = std::floor(Power(base, places) * std::fabs(x) + 0.5);
+    const Extended scaled = Power(base, places) * std::fabs(x) + 0.5;
+    const Extended whole = Extended::FromBits(x87_oracle::Floor(scaled.Bits()));
     return static_cast<double>((sign * whole) / Power(base, places));
   };
   std::mt19937_64 random(7);

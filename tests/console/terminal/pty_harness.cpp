@@ -7,6 +7,7 @@
 #include <pty.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vterm.h>
@@ -18,9 +19,12 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 extern char** environ;
@@ -29,6 +33,87 @@ namespace quorvel {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// What /proc's syscall file says of a process: the number of the call it is blocked in and the
+// first three arguments; "running" alone when it is in none.
+struct BlockedCall {
+  std::string number, fds, count, limit;
+};
+
+BlockedCall ReadBlockedCall(pid_t pid) {
+  std::ifstream file("/proc/" + std::to_string(pid) + "/syscall");
+  BlockedCall call;
+  file >> call.number >> call.fds >> call.count >> call.limit;
+  return call;
+}
+
+// How /proc shows a process asleep in poll or ppoll, and asleep there without a deadline (poll's
+// third argument, the timeout, -1; ppoll's, the address of the timeout, null).
+struct PollSleep {
+  std::set<std::string> numbers;
+  std::set<std::pair<std::string, std::string>> withoutDeadline;  // number and third argument
+};
+
+// A child asleep in poll, or in ppoll, with no deadline, watched until /proc shows the same call
+// twice in a row; nothing when it shows none within a few seconds.
+std::optional<BlockedCall> ChildAsleepInPoll(bool ppollCall) {
+  int fds[2];
+  if (pipe(fds) != 0)
+    return std::nullopt;
+  const pid_t child = fork();
+  if (child == 0) {
+    pollfd wait = {fds[0], POLLIN, 0};
+    if (ppollCall)
+      ppoll(&wait, 1, nullptr, nullptr);
+    else
+      poll(&wait, 1, -1);
+    _exit(0);
+  }
+  std::optional<BlockedCall> seen;
+  if (child > 0) {
+    std::string last;
+    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(5);
+    while (Clock::now() < deadline) {
+      const BlockedCall call = ReadBlockedCall(child);
+      const std::string line = call.number + " " + call.limit;
+      if (!call.number.empty() && call.number != "running" && line == last) {
+        seen = call;
+        break;
+      }
+      last = line;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+  }
+  close(fds[0]);
+  close(fds[1]);
+  return seen;
+}
+
+// The numbers of this architecture, from <sys/syscall.h>; and, because an emulator such as
+// qemu-user makes /proc show the host's calls rather than the emulated program's, whatever a
+// child of this process shows asleep in each, found once.
+const PollSleep& KnownPollSleep() {
+  static const PollSleep known = [] {
+    PollSleep sleep;
+#ifdef SYS_poll
+    sleep.numbers.insert(std::to_string(SYS_poll));
+    sleep.withoutDeadline.insert({std::to_string(SYS_poll), "0xffffffff"});
+    sleep.withoutDeadline.insert({std::to_string(SYS_poll), "0xffffffffffffffff"});
+#endif
+    sleep.numbers.insert(std::to_string(SYS_ppoll));
+    sleep.withoutDeadline.insert({std::to_string(SYS_ppoll), "0x0"});
+    for (const bool ppollCall : {false, true}) {
+      if (const std::optional<BlockedCall> call = ChildAsleepInPoll(ppollCall)) {
+        sleep.numbers.insert(call->number);
+        sleep.withoutDeadline.insert({call->number, call->limit});
+      }
+    }
+    return sleep;
+  }();
+  return known;
+}
 
 // A failed system call in the harness is a broken test set-up, not a test failure.
 [[noreturn]] void ThrowErrno(const char* what) {
@@ -296,15 +381,13 @@ void PtySession::FlushTypedInput() {
 // /proc's syscall line names the call and its arguments: poll's third is the timeout in
 // milliseconds (-1: none), ppoll's the address of its timeout (0: none).
 bool PtySession::WaitWithoutDeadline(std::chrono::milliseconds timeout) {
+  const PollSleep& known = KnownPollSleep();
   return WaitFor(
       [&] {
         if (BytesReadByProgram() < readTarget_ || InputWaiting() != 0)
           return false;
-        std::ifstream file("/proc/" + std::to_string(program_) + "/syscall");
-        std::string number, fds, count, limit;
-        file >> number >> fds >> count >> limit;
-        return (number == "7" && (limit == "0xffffffff" || limit == "0xffffffffffffffff")) ||
-               (number == "271" && limit == "0x0");
+        const BlockedCall call = ReadBlockedCall(program_);
+        return known.withoutDeadline.count({call.number, call.limit}) != 0;
       },
       timeout);
 }
@@ -403,10 +486,7 @@ std::size_t PtySession::BytesReadByProgram() const {
 
 // Whether the program is blocked in poll, where it waits for keys.
 bool PtySession::ProgramSleepsInPoll() const {
-  std::ifstream file("/proc/" + std::to_string(program_) + "/syscall");
-  std::string number;
-  file >> number;
-  return number == "7" || number == "271";  // poll, ppoll
+  return KnownPollSleep().numbers.count(ReadBlockedCall(program_).number) != 0;
 }
 
 // The state letter of /proc's stat follows the command name in brackets.
