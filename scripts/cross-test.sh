@@ -99,6 +99,9 @@ if [ ! -f build-cross-aarch64/CMakeCache.txt ]; then
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_BENCHMARKS=OFF >/dev/null
 fi
 cmake --build build-cross-aarch64 -j "$jobs"
+# Peak memory under qemu-user is the emulator's as much as the program's: the tests that bound it
+# leave the bound out there, and keep the rest.
+export QUORVEL_EMULATED=1
 ctest --test-dir build-cross-aarch64 -j "$jobs" --timeout 120 --output-on-failure
 check_batch arm64 build-cross-aarch64/quorvel
 

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -147,8 +148,9 @@ TEST(EveryCore, MemoryStaysBoundedOnTenMillionRowsFromAPipe) {
   ::wait4(pid, &status, 0, &usage);
   EXPECT_TRUE(written);
   ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 1);                    // some rows have no circle
-  EXPECT_LT(usage.ru_maxrss, 64 * 1024) << "peak KiB";  // for 700 MB of rows
+  EXPECT_EQ(WEXITSTATUS(status), 1);                      // some rows have no circle
+  if (std::getenv("QUORVEL_EMULATED") == nullptr)         // qemu's own memory would count as well
+    EXPECT_LT(usage.ru_maxrss, 64 * 1024) << "peak KiB";  // for 700 MB of rows
 }
 
 TEST(EveryCore, NonBlockingStandardInputAndOutputAreWaitedOn) {
