@@ -22,11 +22,8 @@ BlockPipeline::~BlockPipeline() {
     stopping_ = true;
   }
   work_.notify_all();
-  done_.notify_all();
   for (std::thread& worker : workers_)
     worker.join();
-  if (writer_.joinable())
-    writer_.join();
 }
 
 void BlockPipeline::Process(Job& job, std::optional<BlockProcessor>& processor,
@@ -48,7 +45,6 @@ BlockPipeline::Job& BlockPipeline::Next() {
 void BlockPipeline::Start() {
   for (int i = 0; i < threads_; ++i)
     workers_.emplace_back([this] { Work(); });
-  writer_ = std::thread([this] { WriteInOrder(); });
 }
 
 void BlockPipeline::Submit(bool mayRunHere) {
@@ -89,17 +85,16 @@ void BlockPipeline::Work() {
     Process(*job, processor, processorWork);
     lock.lock();
     job->done = true;
-    done_.notify_all();
+    WriteFinished(lock);
   }
 }
 
 // After a failed write the blocks are still taken in turn, unwritten, so that the reading ends.
-void BlockPipeline::WriteInOrder() {
-  std::unique_lock lock(mutex_);
-  while (true) {
-    done_.wait(lock, [&] { return stopping_ || (inFlight_ > 0 && jobs_[oldest_].done); });
-    if (stopping_)
-      return;
+void BlockPipeline::WriteFinished(std::unique_lock<std::mutex>& lock) {
+  if (writing_)
+    return;
+  writing_ = true;
+  while (inFlight_ > 0 && jobs_[oldest_].done) {
     Job& job = jobs_[oldest_];
     lock.unlock();
     writeFailed_ = writeFailed_ || !write_(job);
@@ -108,6 +103,7 @@ void BlockPipeline::WriteInOrder() {
     --inFlight_;
     freed_.notify_all();
   }
+  writing_ = false;
 }
 
 }  // namespace quorvel
