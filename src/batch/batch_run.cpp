@@ -93,16 +93,21 @@ class BatchRun {
 
   // Reads the blocks of a file and hands them on to be computed and written.
   void ReadBlocks(int fd, const std::string& name) {
-    BlockReader reader(fd, kBlockSize, kLongestLine);
+    // With threads, the threads that compute the blocks of a regular file read them too.
+    BlockReader reader(fd, kBlockSize, kLongestLine, pipeline_.Parallel());
     auto work = std::make_shared<FileWork>();
     work->name = name;
     work->size = ProgressSize(fd);
     bool rows = false;  // the first row has been read and the layout found
-    while (outputError_ == 0) {
+    int readError = 0;
+    while (outputError_ == 0 && !work->failed) {
       BlockPipeline::Job& job = pipeline_.Next();
       if (!reader.Next(job.block))
         break;
       if (!rows) {
+        readError = ReadLines(job.block);
+        if (readError != 0)
+          break;
         const Start start = StartFile(job.block, *work);
         if (start == Start::kFailed)
           return;
@@ -112,11 +117,14 @@ class BatchRun {
       }
       job.work = work;
       job.bytesRead = reader.bytesRead();
-      pipeline_.Submit(reader.finished() || job.block.data.size() < kSmallBlock);
+      pipeline_.Submit(reader.finished() || job.block.Bytes() < kSmallBlock);
     }
     pipeline_.Drain();
-    if (reader.error() != 0)
-      FileFailed(name, std::strerror(reader.error()));
+    if (work->failed)
+      return;
+    readError = readError != 0 ? readError : reader.error();
+    if (readError != 0)
+      FileFailed(name, std::strerror(readError));
     else if (!rows)
       WriteHeader(TableLayout{}, {});  // a file without rows still says what its rows would be
   }
@@ -200,6 +208,13 @@ class BatchRun {
   bool WriteBlock(BlockPipeline::Job& job) {
     const BlockResult& result = job.result;
     FileWork& work = *job.work;
+    if (work.failed)
+      return true;
+    if (job.readError != 0) {
+      work.failed = true;
+      FileFailed(work.name, std::strerror(job.readError));
+      return true;
+    }
     if (!WriteOutput(result.output.View()))
       return false;
     for (const BlockResult::Failure& failure : result.failures)

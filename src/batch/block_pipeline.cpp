@@ -33,7 +33,9 @@ void BlockPipeline::Process(Job& job, std::optional<BlockProcessor>& processor,
     processor.emplace(work.layout, *work.options, work.outputSeparator);
     processorWork = job.work;
   }
-  processor->Process(job.block, job.result);
+  job.readError = ReadLines(job.block);
+  if (job.readError == 0)
+    processor->Process(job.block, job.result);
 }
 
 BlockPipeline::Job& BlockPipeline::Next() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -26,6 +27,7 @@ struct FileWork {
   std::string name;         // as messages show it
   std::uint64_t size = 0;   // for the progress line; 0 when none is shown
   std::uint64_t lines = 0;  // lines before the first block; then counted by the writing alone
+  std::atomic<bool> failed = false;  // reading failed: nothing more of the file is written
 };
 
 // Blocks processed on worker threads and written in the order they were given, a fixed number in
@@ -42,6 +44,7 @@ class BlockPipeline {
     std::shared_ptr<FileWork> work;
     std::uint64_t bytesRead = 0;  // of the file, once the block was read
     BlockResult result;
+    int readError = 0;  // reading the block's lines failed with it: the block has no result
     bool done = false;
   };
   // Writes a processed block; false when the output has failed and nothing more is to be
@@ -60,6 +63,8 @@ class BlockPipeline {
   void Submit(bool mayRunHere);
   // Waits until every block given is written.
   void Drain();
+  // True when blocks may be computed on more than one thread.
+  bool Parallel() const { return threads_ > 1; }
 
  private:
   void Work();
