@@ -6,14 +6,15 @@ namespace quorvel {
 
 namespace {
 
-// Blocks in flight for each thread: one being processed and one read ahead or being written.
-constexpr std::size_t kSlotsPerThread = 2;
+// Blocks in flight besides one for each thread: the one being read and a few finished that wait
+// for an older one. More only touch more memory, and a run's buffers stay in the shared cache.
+constexpr std::size_t kSlotsBesideThreads = 3;
 
 }  // namespace
 
 BlockPipeline::BlockPipeline(int threads, Write write)
     : write_(std::move(write)),
-      jobs_(kSlotsPerThread * static_cast<std::size_t>(std::max(threads, 1))),
+      jobs_(static_cast<std::size_t>(std::max(threads, 1)) + kSlotsBesideThreads),
       threads_(std::max(threads, 1)) {}
 
 BlockPipeline::~BlockPipeline() {
