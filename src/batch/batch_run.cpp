@@ -63,10 +63,10 @@ class BatchRun {
 
   int Run() {
     if (options_.files.empty()) {
-      ReadFile("-");
+      ReadFile("-", true);
     } else {
-      for (const std::string& file : options_.files) {
-        if (!ReadFile(file))
+      for (std::size_t i = 0; i < options_.files.size(); ++i) {
+        if (!ReadFile(options_.files[i], i + 1 == options_.files.size()))
           break;
       }
     }
@@ -76,8 +76,9 @@ class BatchRun {
   }
 
  private:
-  // Reads one file to its end; false when the run must end because the output failed.
-  bool ReadFile(const std::string& path) {
+  // Reads one file to its end, the run's last when `last`; false when the run must end because
+  // the output failed.
+  bool ReadFile(const std::string& path, bool last) {
     const bool standardInput = path == "-";
     const std::string name = PrintableText(standardInput ? kStandardInputName : path);
     const int fd = standardInput ? streams_.input : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -85,14 +86,15 @@ class BatchRun {
       FileFailed(name, std::strerror(errno));
       return true;
     }
-    ReadBlocks(fd, name);
+    ReadBlocks(fd, name, last);
     if (!standardInput)
       ::close(fd);
     return outputError_ == 0;
   }
 
-  // Reads the blocks of a file and hands them on to be computed and written.
-  void ReadBlocks(int fd, const std::string& name) {
+  // Reads the blocks of a file and hands them on to be computed and written; after the run's
+  // last, no more are to come.
+  void ReadBlocks(int fd, const std::string& name, bool last) {
     // With threads, the threads that compute the blocks of a regular file read them too.
     BlockReader reader(fd, kBlockSize, kLongestLine, pipeline_.Parallel());
     auto work = std::make_shared<FileWork>();
@@ -119,6 +121,8 @@ class BatchRun {
       job.bytesRead = reader.bytesRead();
       pipeline_.Submit(reader.finished() || job.block.Bytes() < kSmallBlock);
     }
+    if (last)
+      pipeline_.Close();
     pipeline_.Drain();
     if (work->failed)
       return;

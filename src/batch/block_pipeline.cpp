@@ -74,13 +74,21 @@ void BlockPipeline::Drain() {
   freed_.wait(lock, [&] { return inFlight_ == 0; });
 }
 
+void BlockPipeline::Close() {
+  {
+    std::lock_guard lock(mutex_);
+    closed_ = true;
+  }
+  work_.notify_all();
+}
+
 void BlockPipeline::Work() {
   std::optional<BlockProcessor> processor;
   std::shared_ptr<const FileWork> processorWork;
   std::unique_lock lock(mutex_);
   while (true) {
-    work_.wait(lock, [&] { return stopping_ || !waiting_.empty(); });
-    if (stopping_)
+    work_.wait(lock, [&] { return stopping_ || closed_ || !waiting_.empty(); });
+    if (stopping_ || waiting_.empty())
       return;
     Job* job = waiting_.front();
     waiting_.pop_front();

@@ -63,6 +63,9 @@ class BlockPipeline {
   void Submit(bool mayRunHere);
   // Waits until every block given is written.
   void Drain();
+  // No block is to come: each thread ends once no block waits for it, so that the threads are
+  // gone by the time the last block is written rather than woken to end then.
+  void Close();
   // True when blocks may be computed on more than one thread.
   bool Parallel() const { return threads_ > 1; }
 
@@ -81,10 +84,11 @@ class BlockPipeline {
   std::mutex mutex_;
   std::condition_variable work_;   // a block is waiting, or the threads are to stop
   std::condition_variable freed_;  // a block is written
-  std::size_t oldest_ = 0;         // guarded by mutex_, as are the four below
+  std::size_t oldest_ = 0;         // guarded by mutex_, as are the five below
   std::size_t inFlight_ = 0;
   std::deque<Job*> waiting_;
   bool stopping_ = false;
+  bool closed_ = false;
   bool writing_ = false;      // a thread is writing blocks
   bool writeFailed_ = false;  // used by the thread that is writing alone
   std::vector<std::thread> workers_;
