@@ -4,7 +4,10 @@
 // naming a build of the software extended type, that program takes its turns too, on one thread,
 // for the cost of the software type beside the native one. The runs take turns, round after
 // round, and the best round of each counts, so that a busy moment of a shared machine does not
-// fall on one of them only.
+// fall on one of them only; the median is shown beside it. "A file" is a new file in the
+// temporary directory, as `quorvel --batch in.csv > out.csv` makes one: the previous round's
+// output is removed before the clock starts, since cutting an existing file to nothing (and the
+// file system's flush of a file so cut, at its close) is work of the file system, not of the run.
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/resource.h>
@@ -20,12 +23,14 @@
 #include <string>
 #include <vector>
 
+#include "measures.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
 constexpr int kTriangles = 1'000'000;
-constexpr int kRounds = 5;
+constexpr int kRounds = 7;
 constexpr std::uint64_t kSeed = 20261224;
 constexpr double kTargetOneThreadRate = 3e6;     // rows/s to /dev/null
 constexpr double kTargetAllCoresRate = 15e6;     // rows/s to a file
@@ -67,9 +72,12 @@ void WriteTriangles(const std::string& path) {
   std::fclose(file);
 }
 
-// Runs the command with its output to the path and measures it; with `processors`, on the
-// first that many processors only, as taskset would.
+// Runs the command with its output to the path, a new file unless it is /dev/null, and measures
+// the whole run from the fork to the end of the process; with `processors`, on the first that
+// many processors only, as taskset would.
 Run Measure(const std::vector<std::string>& command, const std::string& output, int processors) {
+  if (output != "/dev/null")
+    std::filesystem::remove(output);
   std::vector<std::string> args = command;
   std::vector<char*> argv;
   for (std::string& arg : args)
@@ -99,6 +107,14 @@ Run Measure(const std::vector<std::string>& command, const std::string& output, 
   run.peakMebibytes = static_cast<double>(usage.ru_maxrss) / 1024;  // reported in KiB
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return run;
+}
+
+// The middle round's time.
+double MedianSeconds(const std::vector<Run>& runs) {
+  std::vector<double> seconds;
+  for (const Run& run : runs)
+    seconds.push_back(run.seconds);
+  return quorvel::bench::Median(seconds);
 }
 
 // The fastest of the rounds, with the largest peak memory of any.
@@ -157,8 +173,9 @@ int main() {
   std::printf("%d survey rows, best of %d interleaved rounds each, on %ld online processors\n",
               kTriangles, kRounds, ::sysconf(_SC_NPROCESSORS_ONLN));
   for (std::size_t i = 0; i < contenders.size(); ++i)
-    std::printf("  %-22s %10.0f rows/s  %6.3f s  peak %6.2f MiB\n", contenders[i].name,
-                kTriangles / best[i].seconds, best[i].seconds, best[i].peakMebibytes);
+    std::printf("  %-22s %10.0f rows/s  %6.3f s (median %6.3f s)  peak %6.2f MiB\n",
+                contenders[i].name, kTriangles / best[i].seconds, best[i].seconds,
+                MedianSeconds(contenders[i].runs), best[i].peakMebibytes);
   const double oneThread = kTriangles / best[0].seconds;
   const double ofMinimal = best[0].seconds / best[1].seconds;
   const double allCoresToFile = kTriangles / best[4].seconds;

@@ -63,10 +63,10 @@ class BatchRun {
 
   int Run() {
     if (options_.files.empty()) {
-      ReadFile("-");
+      ReadFile("-", true);
     } else {
-      for (const std::string& file : options_.files) {
-        if (!ReadFile(file))
+      for (std::size_t i = 0; i < options_.files.size(); ++i) {
+        if (!ReadFile(options_.files[i], i + 1 == options_.files.size()))
           break;
       }
     }
@@ -76,8 +76,9 @@ class BatchRun {
   }
 
  private:
-  // Reads one file to its end; false when the run must end because the output failed.
-  bool ReadFile(const std::string& path) {
+  // Reads one file to its end, the run's last when `last`; false when the run must end because
+  // the output failed.
+  bool ReadFile(const std::string& path, bool last) {
     const bool standardInput = path == "-";
     const std::string name = PrintableText(standardInput ? kStandardInputName : path);
     const int fd = standardInput ? streams_.input : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -85,24 +86,30 @@ class BatchRun {
       FileFailed(name, std::strerror(errno));
       return true;
     }
-    ReadBlocks(fd, name);
+    ReadBlocks(fd, name, last);
     if (!standardInput)
       ::close(fd);
     return outputError_ == 0;
   }
 
-  // Reads the blocks of a file and hands them on to be computed and written.
-  void ReadBlocks(int fd, const std::string& name) {
-    BlockReader reader(fd, kBlockSize, kLongestLine);
+  // Reads the blocks of a file and hands them on to be computed and written; after the run's
+  // last, no more are to come.
+  void ReadBlocks(int fd, const std::string& name, bool last) {
+    // With threads, the threads that compute the blocks of a regular file read them too.
+    BlockReader reader(fd, kBlockSize, kLongestLine, pipeline_.Parallel());
     auto work = std::make_shared<FileWork>();
     work->name = name;
     work->size = ProgressSize(fd);
     bool rows = false;  // the first row has been read and the layout found
-    while (outputError_ == 0) {
+    int readError = 0;
+    while (outputError_ == 0 && !work->failed) {
       BlockPipeline::Job& job = pipeline_.Next();
       if (!reader.Next(job.block))
         break;
       if (!rows) {
+        readError = ReadLines(job.block);
+        if (readError != 0)
+          break;
         const Start start = StartFile(job.block, *work);
         if (start == Start::kFailed)
           return;
@@ -112,11 +119,16 @@ class BatchRun {
       }
       job.work = work;
       job.bytesRead = reader.bytesRead();
-      pipeline_.Submit(reader.finished() || job.block.data.size() < kSmallBlock);
+      pipeline_.Submit(reader.finished() || job.block.Bytes() < kSmallBlock);
     }
+    if (last)
+      pipeline_.Close();
     pipeline_.Drain();
-    if (reader.error() != 0)
-      FileFailed(name, std::strerror(reader.error()));
+    if (work->failed)
+      return;
+    readError = readError != 0 ? readError : reader.error();
+    if (readError != 0)
+      FileFailed(name, std::strerror(readError));
     else if (!rows)
       WriteHeader(TableLayout{}, {});  // a file without rows still says what its rows would be
   }
@@ -200,6 +212,13 @@ class BatchRun {
   bool WriteBlock(BlockPipeline::Job& job) {
     const BlockResult& result = job.result;
     FileWork& work = *job.work;
+    if (work.failed)
+      return true;
+    if (job.readError != 0) {
+      work.failed = true;
+      FileFailed(work.name, std::strerror(job.readError));
+      return true;
+    }
     if (!WriteOutput(result.output.View()))
       return false;
     for (const BlockResult::Failure& failure : result.failures)

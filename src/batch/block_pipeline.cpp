@@ -6,14 +6,15 @@ namespace quorvel {
 
 namespace {
 
-// Blocks in flight for each thread: one being processed and one read ahead or being written.
-constexpr std::size_t kSlotsPerThread = 2;
+// Blocks in flight besides one for each thread: the one being read and a few finished that wait
+// for an older one. More only touch more memory, and a run's buffers stay in the shared cache.
+constexpr std::size_t kSlotsBesideThreads = 3;
 
 }  // namespace
 
 BlockPipeline::BlockPipeline(int threads, Write write)
     : write_(std::move(write)),
-      jobs_(kSlotsPerThread * static_cast<std::size_t>(std::max(threads, 1))),
+      jobs_(static_cast<std::size_t>(std::max(threads, 1)) + kSlotsBesideThreads),
       threads_(std::max(threads, 1)) {}
 
 BlockPipeline::~BlockPipeline() {
@@ -22,11 +23,8 @@ BlockPipeline::~BlockPipeline() {
     stopping_ = true;
   }
   work_.notify_all();
-  done_.notify_all();
   for (std::thread& worker : workers_)
     worker.join();
-  if (writer_.joinable())
-    writer_.join();
 }
 
 void BlockPipeline::Process(Job& job, std::optional<BlockProcessor>& processor,
@@ -36,7 +34,9 @@ void BlockPipeline::Process(Job& job, std::optional<BlockProcessor>& processor,
     processor.emplace(work.layout, *work.options, work.outputSeparator);
     processorWork = job.work;
   }
-  processor->Process(job.block, job.result);
+  job.readError = ReadLines(job.block);
+  if (job.readError == 0)
+    processor->Process(job.block, job.result);
 }
 
 BlockPipeline::Job& BlockPipeline::Next() {
@@ -48,7 +48,6 @@ BlockPipeline::Job& BlockPipeline::Next() {
 void BlockPipeline::Start() {
   for (int i = 0; i < threads_; ++i)
     workers_.emplace_back([this] { Work(); });
-  writer_ = std::thread([this] { WriteInOrder(); });
 }
 
 void BlockPipeline::Submit(bool mayRunHere) {
@@ -75,13 +74,21 @@ void BlockPipeline::Drain() {
   freed_.wait(lock, [&] { return inFlight_ == 0; });
 }
 
+void BlockPipeline::Close() {
+  {
+    std::lock_guard lock(mutex_);
+    closed_ = true;
+  }
+  work_.notify_all();
+}
+
 void BlockPipeline::Work() {
   std::optional<BlockProcessor> processor;
   std::shared_ptr<const FileWork> processorWork;
   std::unique_lock lock(mutex_);
   while (true) {
-    work_.wait(lock, [&] { return stopping_ || !waiting_.empty(); });
-    if (stopping_)
+    work_.wait(lock, [&] { return stopping_ || closed_ || !waiting_.empty(); });
+    if (stopping_ || waiting_.empty())
       return;
     Job* job = waiting_.front();
     waiting_.pop_front();
@@ -89,17 +96,16 @@ void BlockPipeline::Work() {
     Process(*job, processor, processorWork);
     lock.lock();
     job->done = true;
-    done_.notify_all();
+    WriteFinished(lock);
   }
 }
 
 // After a failed write the blocks are still taken in turn, unwritten, so that the reading ends.
-void BlockPipeline::WriteInOrder() {
-  std::unique_lock lock(mutex_);
-  while (true) {
-    done_.wait(lock, [&] { return stopping_ || (inFlight_ > 0 && jobs_[oldest_].done); });
-    if (stopping_)
-      return;
+void BlockPipeline::WriteFinished(std::unique_lock<std::mutex>& lock) {
+  if (writing_)
+    return;
+  writing_ = true;
+  while (inFlight_ > 0 && jobs_[oldest_].done) {
     Job& job = jobs_[oldest_];
     lock.unlock();
     writeFailed_ = writeFailed_ || !write_(job);
@@ -108,6 +114,7 @@ void BlockPipeline::WriteInOrder() {
     --inFlight_;
     freed_.notify_all();
   }
+  writing_ = false;
 }
 
 }  // namespace quorvel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -26,12 +27,16 @@ struct FileWork {
   std::string name;         // as messages show it
   std::uint64_t size = 0;   // for the progress line; 0 when none is shown
   std::uint64_t lines = 0;  // lines before the first block; then counted by the writing alone
+  std::atomic<bool> failed = false;  // reading failed: nothing more of the file is written
 };
 
-// Blocks processed on worker threads and written, by one writing thread, in the order they were
-// given, a fixed number in flight at once: the output is the same for any number of threads,
-// reading and writing overlap, and memory stays bounded whatever the input. No thread is started
-// for a block that may run on the caller's own: with one thread, or for a file of one block.
+// Blocks processed on worker threads and written in the order they were given, a fixed number in
+// flight at once: the output is the same for any number of threads, reading and writing overlap,
+// and memory stays bounded whatever the input. The worker that finishes the oldest block writes
+// it, and every finished block after it, while the others go on computing: no thread waits to be
+// woken to write, and no more threads run than were asked for besides the reading one. No thread
+// is started for a block that may run on the caller's own: with one thread, or for a file of one
+// block.
 class BlockPipeline {
  public:
   struct Job {
@@ -39,6 +44,7 @@ class BlockPipeline {
     std::shared_ptr<FileWork> work;
     std::uint64_t bytesRead = 0;  // of the file, once the block was read
     BlockResult result;
+    int readError = 0;  // reading the block's lines failed with it: the block has no result
     bool done = false;
   };
   // Writes a processed block; false when the output has failed and nothing more is to be
@@ -57,10 +63,17 @@ class BlockPipeline {
   void Submit(bool mayRunHere);
   // Waits until every block given is written.
   void Drain();
+  // No block is to come: each thread ends once no block waits for it, so that the threads are
+  // gone by the time the last block is written rather than woken to end then.
+  void Close();
+  // True when blocks may be computed on more than one thread.
+  bool Parallel() const { return threads_ > 1; }
 
  private:
   void Work();
-  void WriteInOrder();
+  // Writes the oldest blocks while they are processed, unless another thread is writing them;
+  // called with the lock held, which it gives up while it writes.
+  void WriteFinished(std::unique_lock<std::mutex>& lock);
   static void Process(Job& job, std::optional<BlockProcessor>& processor,
                       std::shared_ptr<const FileWork>& processorWork);
   void Start();
@@ -70,15 +83,15 @@ class BlockPipeline {
   int threads_;
   std::mutex mutex_;
   std::condition_variable work_;   // a block is waiting, or the threads are to stop
-  std::condition_variable done_;   // a block is processed
   std::condition_variable freed_;  // a block is written
-  std::size_t oldest_ = 0;         // guarded by mutex_, as are the three below
+  std::size_t oldest_ = 0;         // guarded by mutex_, as are the five below
   std::size_t inFlight_ = 0;
   std::deque<Job*> waiting_;
   bool stopping_ = false;
-  bool writeFailed_ = false;  // the writing thread's; read by it alone
+  bool closed_ = false;
+  bool writing_ = false;      // a thread is writing blocks
+  bool writeFailed_ = false;  // used by the thread that is writing alone
   std::vector<std::thread> workers_;
-  std::thread writer_;
   // The caller's own, for the blocks it runs itself.
   std::optional<BlockProcessor> processor_;
   std::shared_ptr<const FileWork> processorWork_;

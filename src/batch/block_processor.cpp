@@ -130,8 +130,9 @@ bool BlockProcessor::ReadPlainRow(std::string_view row, double* values) const {
   }
 }
 
+// Room for the output of a block of rows of the commonest size is made at once.
 void BlockProcessor::Process(const LineBlock& block, BlockResult& result) {
-  result.output.Clear();
+  result.output.Clear(2 * (block.data.size() - block.begin));
   result.failures.clear();
   result.lines = 0;
   const char* p = block.data.data() + block.begin;

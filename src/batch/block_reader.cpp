@@ -15,16 +15,55 @@ namespace {
 // The least one read asks for.
 constexpr std::size_t kReadSize = 64 * 1024;
 
+// How far past a block's size its last line end is looked for, by places.
+constexpr std::size_t kEndWindow = 4 * 1024;
+
 const char* LastLineEnd(const std::string& data) {
   return static_cast<const char*>(::memrchr(data.data(), '\n', data.size()));
 }
 
 }  // namespace
 
-BlockReader::BlockReader(int fd, std::size_t blockSize, std::size_t longestLine)
+BlockReader::BlockReader(int fd, std::size_t blockSize, std::size_t longestLine, bool placesOnly)
     : fd_(fd), blockSize_(blockSize), longestLine_(longestLine) {
   struct stat info {};
   regularFile_ = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  if (regularFile_ && placesOnly) {
+    const off_t at = ::lseek(fd, 0, SEEK_CUR);
+    byPlaces_ = at >= 0;
+    offset_ = static_cast<std::uint64_t>(std::max<off_t>(at, 0));
+  }
+}
+
+BlockReader::~BlockReader() {
+  if (byPlaces_)
+    ::lseek(fd_, static_cast<off_t>(offset_), SEEK_SET);
+}
+
+int ReadLines(LineBlock& block) {
+  if (block.fd < 0)
+    return 0;
+  block.data.resize(block.size);
+  std::size_t done = 0;
+  int error = 0;
+  while (done < block.size) {
+    const ssize_t n = ::pread(block.fd, block.data.data() + done, block.size - done,
+                              static_cast<off_t>(block.offset + done));
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+    } else if (n == 0) {
+      break;  // the file was cut short while it was read
+    } else if (errno != EINTR) {
+      error = errno;
+      break;
+    }
+  }
+  block.data.resize(done);
+  // A file changed while it was read may leave a line without its end.
+  if (!block.data.empty() && block.data.back() != '\n')
+    block.data += '\n';
+  block.fd = -1;
+  return error;
 }
 
 long BlockReader::ReadInto(std::string& to, std::size_t most) {
@@ -68,10 +107,87 @@ void BlockReader::SkipRestOfLine() {
   }
 }
 
+bool BlockReader::Next(LineBlock& block) {
+  block.fd = -1;
+  if (byPlaces_ && carry_.empty() && !atEnd_) {
+    if (PlaceNext(block))
+      return true;
+    if (atEnd_ || error_ != 0)
+      return false;
+    // A long line at the block's end: read through from its start.
+    if (::lseek(fd_, static_cast<off_t>(offset_), SEEK_SET) < 0) {
+      error_ = errno;
+      return false;
+    }
+    const bool given = ReadNext(block);
+    const off_t at = ::lseek(fd_, 0, SEEK_CUR);
+    if (at < 0) {
+      error_ = errno;
+      return false;
+    }
+    offset_ = static_cast<std::uint64_t>(at) - carry_.size();
+    if (!atEnd_)
+      carry_.clear();
+    bytesRead_ = offset_;
+    return given;
+  }
+  const bool given = ReadNext(block);
+  // By places, only what was left of a block read through at the file's end comes here.
+  if (byPlaces_ && given) {
+    const off_t at = ::lseek(fd_, 0, SEEK_CUR);
+    offset_ = at < 0 ? offset_ : static_cast<std::uint64_t>(at) - carry_.size();
+  }
+  return given;
+}
+
+// The block ends at the first line end from its size on, found by reading a little there.
+bool BlockReader::PlaceNext(LineBlock& block) {
+  block.data.clear();
+  block.begin = 0;
+  block.tooLong.clear();
+  block.firstOfFile = !started_;
+  char window[kEndWindow];
+  const std::uint64_t from = offset_ + blockSize_ - 1;
+  ssize_t n;
+  do {
+    n = ::pread(fd_, window, sizeof window, static_cast<off_t>(from));
+  } while (n < 0 && errno == EINTR);
+  if (n < 0) {
+    error_ = errno;
+    return false;
+  }
+  std::uint64_t end;
+  const auto* lineEnd =
+      static_cast<const char*>(std::memchr(window, '\n', static_cast<std::size_t>(n)));
+  if (lineEnd != nullptr) {
+    end = from + static_cast<std::uint64_t>(lineEnd - window) + 1;
+  } else if (static_cast<std::size_t>(n) < sizeof window) {
+    // The file ends within the window, or before it.
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0) {
+      error_ = errno;
+      return false;
+    }
+    end = std::max<std::uint64_t>(offset_, static_cast<std::uint64_t>(info.st_size));
+    atEnd_ = true;
+    if (end == offset_)
+      return false;
+  } else {
+    return false;
+  }
+  started_ = true;
+  block.fd = fd_;
+  block.offset = offset_;
+  block.size = static_cast<std::size_t>(end - offset_);
+  offset_ = end;
+  bytesRead_ = end;
+  return true;
+}
+
 // A regular file is read in full blocks; anything else (a pipe, a terminal) is passed on as soon
 // as nothing more is there to be read and a line end has come, so that each line typed or sent
 // is answered at once.
-bool BlockReader::Next(LineBlock& block) {
+bool BlockReader::ReadNext(LineBlock& block) {
   block.data.swap(carry_);
   carry_.clear();
   block.begin = 0;

@@ -25,6 +25,16 @@ class OutputText {
     Commit(out + text.size());
   }
   void Clear() { size_ = 0; }
+  // Empties it, with room for `room` characters at least: room made once, not by doubling, grows
+  // by copying nothing, and the memory it leaves untouched costs nothing. An eighth more is made
+  // than asked, so that the next slightly larger request finds it.
+  void Clear(std::size_t room) {
+    size_ = 0;
+    if (capacity_ < room) {
+      capacity_ = room + room / 8;
+      data_.reset(new char[capacity_]);
+    }
+  }
   std::string_view View() const { return {data_.get(), size_}; }
 
  private:
