@@ -104,6 +104,11 @@ Clock::duration ConnectionWatchdog::EndLook() {
   return took;
 }
 
+void ConnectionWatchdog::SetLibraryWait(Clock::duration wait) {
+  const std::lock_guard lock(mutex_);
+  grace_ = wait + kSignalGrace;
+}
+
 ConnectionWatchdog::Cut ConnectionWatchdog::cut() const {
   const std::lock_guard lock(mutex_);
   return cut_;
@@ -130,7 +135,7 @@ void ConnectionWatchdog::Release() {
 }
 
 // A signal counts as waiting for the program once the signal descriptor has been readable for
-// kSignalGrace with no look of the program's in between, and is still readable then: a look
+// the grace with no look of the program's in between, and is still readable then: a look
 // drains it, and a look may have come just before the thread took notice.
 void ConnectionWatchdog::Run() {
   std::unique_lock lock(mutex_);
@@ -147,7 +152,7 @@ void ConnectionWatchdog::Run() {
       CutNow(Cut::kDeadline);
       continue;
     }
-    if (armed && signalSeen && now - seenAt >= kSignalGrace) {
+    if (armed && signalSeen && now - seenAt >= grace_) {
       signalSeen = false;
       if (Readable(signalFd_)) {
         CutNow(Cut::kSignal);
@@ -157,8 +162,7 @@ void ConnectionWatchdog::Run() {
     int timeout = -1;
     if (armed)
       timeout = static_cast<int>(
-          MillisecondsLeft(signalSeen ? std::min(deadline_, seenAt + kSignalGrace) : deadline_)
-              .count());
+          MillisecondsLeft(signalSeen ? std::min(deadline_, seenAt + grace_) : deadline_).count());
     const bool watchSignals = armed && !signalSeen && signalsWatchable;
     lock.unlock();
     pollfd waiting[2] = {{wakeRead_, POLLIN, 0}, {signalFd_, POLLIN, 0}};

@@ -38,6 +38,9 @@ class ConnectionWatchdog {
   // user keeps it suspended: nothing is cut meanwhile. End returns how long the look took.
   void BeginLook();
   Clock::duration EndLook();
+  // libcups now waits this long before it calls back, and the program looks at the signals then:
+  // a signal is taken to be left waiting only kSignalGrace after that.
+  void SetLibraryWait(Clock::duration wait);
   // Why the socket was cut, if it was; kept until the next socket is watched.
   Cut cut() const;
 
@@ -55,6 +58,7 @@ class ConnectionWatchdog {
   int socket_ = -1;  // a duplicate of the watched socket's descriptor
   std::uint64_t socketId_ = 0;
   Clock::time_point deadline_{};
+  Clock::duration grace_ = kSignalGrace;
   bool looking_ = false;
   Clock::time_point lookStarted_{};
   std::uint64_t looks_ = 0;

@@ -117,6 +117,7 @@ int IppConnection::KeepWaiting() noexcept {
 }
 
 void IppConnection::SetLibraryWait(std::chrono::milliseconds wait) {
+  watchdog_.SetLibraryWait(wait);
   cups_.httpSetTimeout(http_.get(), std::chrono::duration<double>(wait).count(), OnSlice, this);
 }
 
