@@ -99,16 +99,13 @@ int IppConnection::OnSlice(http_t*, void* self) {
 }
 
 int IppConnection::KeepWaiting() noexcept {
-  if (stopped_ || timedOut_)
+  if (stopped_)
     return 0;
   try {
     // libcups may have put a new socket in the old one's place (a scheduler that said
     // "Connection: close").
     Watch();
     Check();
-  } catch (const Fault&) {
-    timedOut_ = true;
-    return 0;
   } catch (...) {
     stopped_ = std::current_exception();
     return 0;
@@ -124,8 +121,6 @@ void IppConnection::SetLibraryWait(std::chrono::milliseconds wait) {
 void IppConnection::AfterWait() {
   if (stopped_)
     std::rethrow_exception(std::exchange(stopped_, nullptr));
-  if (timedOut_)
-    FailTimeout();
   switch (watchdog_.cut()) {
     case ConnectionWatchdog::Cut::kNone:
       return;

@@ -130,8 +130,7 @@ class IppConnection {
   std::string notFound_ = "no such destination";
   IppServer server_;
   bool quiet_ = false;
-  bool timedOut_ = false;
-  std::exception_ptr stopped_;  // what whileWaiting threw, thrown again once out of libcups
+  std::exception_ptr stopped_;  // what a callback threw, thrown again once out of libcups
   ConnectionWatchdog watchdog_;
   std::unique_ptr<http_t, HttpClose> http_{nullptr, HttpClose{cups_.httpClose}};
 };
