@@ -355,13 +355,21 @@ TEST(PrintingTest, CtrlZAndSigtermWhileAPrinterTricklesAHeaderLineAreActedOnAtOn
     std::cout << "stopped " << MsSince(sent) << " ms after Ctrl+Z\n";
     EXPECT_TRUE(HandedBack(*session));
     session->Signal(SIGCONT);
-    ASSERT_TRUE(BottomRowHolds(*session, "Printer needs attention, [ESC] to continue..."));
+    // The answer was given up for the suspend; or, when libcups called back between two bytes
+    // and the suspend came that way, the trickle goes on after the resume, to the deadline.
+    ASSERT_TRUE(session->WaitFor(
+        [&] { return session->Row(25).find("Printer needs attention") != std::string::npos; },
+        std::chrono::seconds(15)))
+        << session->Picture();
     session->Send(" ");
     ASSERT_TRUE(BottomRowHolds(*session, "[F10] Calculate"));
     ASSERT_TRUE(RowShows(*session, 10, EntryRow({"N3", "0"}, {"E3", "10"})));
     session->Send(keys::kEsc);
     EXPECT_TRUE(ExitsWith(*session, 0));
-    EXPECT_EQ(session->ErrorOutput(), "quorvel: printer " + peer.Address() + ": answer too slow\n");
+    const std::string printer = "quorvel: printer " + peer.Address() + ": ";
+    EXPECT_TRUE(session->ErrorOutput() == printer + "answer too slow\n" ||
+                session->ErrorOutput() == printer + "no answer in 10 s\n")
+        << session->ErrorOutput();
   }
   {
     const IppPeer peer(IppPeer::Behaviour::kTrickledHeader);
