@@ -1,12 +1,15 @@
 #include "printer/connection_watchdog.h"
 
 #include <fcntl.h>
+#include <linux/tcp.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <system_error>
 
 #include "model/milliseconds_left.h"
@@ -20,6 +23,16 @@ using Clock = ConnectionWatchdog::Clock;
 bool Readable(int fd) {
   pollfd waiting{fd, POLLIN, 0};
   return ::poll(&waiting, 1, 0) > 0 && (waiting.revents & POLLIN) != 0;
+}
+
+// Every byte the connection has received, read or not; 0 when the socket does not count them.
+std::uint64_t BytesReceived(int fd) {
+  tcp_info info{};
+  socklen_t length = sizeof info;
+  if (::getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &length) != 0 ||
+      length < offsetof(tcp_info, tcpi_bytes_received) + sizeof info.tcpi_bytes_received)
+    return 0;
+  return info.tcpi_bytes_received;
 }
 
 }  // namespace
@@ -60,6 +73,7 @@ bool ConnectionWatchdog::Watch(int socketFd, Clock::time_point deadline) {
         return false;
       socketId_ = static_cast<std::uint64_t>(socket.st_ino);
       cut_ = Cut::kNone;
+      readLimit_ = readAllowance_;  // a new socket counts from nothing
     }
     deadline_ = deadline;
     if (!thread_.joinable()) {
@@ -107,6 +121,15 @@ Clock::duration ConnectionWatchdog::EndLook() {
 void ConnectionWatchdog::SetLibraryWait(Clock::duration wait) {
   const std::lock_guard lock(mutex_);
   grace_ = wait + kSignalGrace;
+}
+
+void ConnectionWatchdog::LimitReading(std::uint64_t bytes) {
+  {
+    const std::lock_guard lock(mutex_);
+    readAllowance_ = bytes;
+    readLimit_ = bytes == 0 || socket_ < 0 ? bytes : BytesReceived(socket_) + bytes;
+  }
+  Wake();
 }
 
 ConnectionWatchdog::Cut ConnectionWatchdog::cut() const {
@@ -159,10 +182,17 @@ void ConnectionWatchdog::Run() {
         continue;
       }
     }
+    if (armed && readLimit_ != 0 && BytesReceived(socket_) > readLimit_) {
+      CutNow(Cut::kTooMuch);
+      continue;
+    }
     int timeout = -1;
-    if (armed)
-      timeout = static_cast<int>(
-          MillisecondsLeft(signalSeen ? std::min(deadline_, seenAt + grace_) : deadline_).count());
+    if (armed) {
+      auto until = signalSeen ? std::min(deadline_, seenAt + grace_) : deadline_;
+      if (readLimit_ != 0)
+        until = std::min(until, now + kCountEvery);
+      timeout = static_cast<int>(MillisecondsLeft(until, now).count());
+    }
     const bool watchSignals = armed && !signalSeen && signalsWatchable;
     lock.unlock();
     pollfd waiting[2] = {{wakeRead_, POLLIN, 0}, {signalFd_, POLLIN, 0}};

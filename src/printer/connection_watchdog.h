@@ -21,7 +21,10 @@ class ConnectionWatchdog {
   // slice and a look interval), short enough to act on a signal within 0.1 s.
   static constexpr std::chrono::milliseconds kSignalGrace{60};
 
-  enum class Cut { kNone, kDeadline, kSignal };
+  // How often the bytes received are counted while reading is limited.
+  static constexpr std::chrono::milliseconds kCountEvery{5};
+
+  enum class Cut { kNone, kDeadline, kSignal, kTooMuch };
 
   // `signalFd` is readable while a signal waits for the program; -1 when none are watched.
   explicit ConnectionWatchdog(int signalFd);
@@ -41,6 +44,10 @@ class ConnectionWatchdog {
   // libcups now waits this long before it calls back, and the program looks at the signals then:
   // a signal is taken to be left waiting only kSignalGrace after that.
   void SetLibraryWait(Clock::duration wait);
+  // Cuts the socket once it has received `bytes` more than it had by now, where libcups reads
+  // an answer of any size itself; 0 lifts the limit. A socket that does not count what it receives
+  // (a local one, to the system's own scheduler) is not limited.
+  void LimitReading(std::uint64_t bytes);
   // Why the socket was cut, if it was; kept until the next socket is watched.
   Cut cut() const;
 
@@ -59,6 +66,8 @@ class ConnectionWatchdog {
   std::uint64_t socketId_ = 0;
   Clock::time_point deadline_{};
   Clock::duration grace_ = kSignalGrace;
+  std::uint64_t readLimit_ = 0;  // what the socket may have received in all; 0 for no limit
+  std::uint64_t readAllowance_ = 0;
   bool looking_ = false;
   Clock::time_point lookStarted_{};
   std::uint64_t looks_ = 0;

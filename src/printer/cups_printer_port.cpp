@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -28,6 +29,8 @@ constexpr std::chrono::milliseconds kCancelTime{1000};
 constexpr std::chrono::milliseconds kCancelTimeAfterStop{200};
 // How long libcups waits for more of an answer it reads itself.
 constexpr std::chrono::milliseconds kLookupWait{100};
+// What the answers of libcups' own lookup of a destination may come to together.
+constexpr std::uint64_t kLookupLargest = 4 * kLargestAnswer;
 
 // What an address gives when the printer asks who prints. The program owns the terminal:
 // asking the user there would scramble the screen, so without a password in the address the
@@ -168,9 +171,12 @@ Target Submission::FromScheduler(const PrinterChoice& choice) {
   }
   // libcups reads these answers itself, and takes a silence of its wait as their end: the wait
   // is made long enough for a scheduler across a network, and short enough for signals.
+  // Nor does it bound their size: the few answers of a lookup are bounded together.
   connection_.SetLibraryWait(kLookupWait);
+  connection_.LimitReading(kLookupLargest);
   chosen_ = cups_.cupsGetNamedDest(connection_.http(), name.empty() ? nullptr : name.c_str(),
                                    instance.empty() ? nullptr : instance.c_str());
+  connection_.LimitReading(0);
   connection_.SetLibraryWait(IppConnection::kLibraryWait);
   connection_.AfterWait();
   if (chosen_ == nullptr) {

@@ -126,6 +126,8 @@ void IppConnection::AfterWait() {
       return;
     case ConnectionWatchdog::Cut::kDeadline:
       FailTimeout();
+    case ConnectionWatchdog::Cut::kTooMuch:
+      Fail("answer too large");
     case ConnectionWatchdog::Cut::kSignal:
       // The signal is acted on now, whatever the look's interval; what it leaves standing is a
       // report whose answer was given up.

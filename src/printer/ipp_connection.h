@@ -3,6 +3,7 @@
 #include <cups/cups.h>
 
 #include <chrono>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -87,6 +88,9 @@ class IppConnection {
   void KeepBack(Clock::duration time);
   // Ends this connection's work by then at the latest.
   void EndBy(Clock::time_point latest);
+  // Where libcups reads answers of any size itself: the connection is cut past this many bytes
+  // received (0 lifts the limit).
+  void LimitReading(std::uint64_t bytes) { watchdog_.LimitReading(bytes); }
   // Sets how long libcups waits in its own loops before it calls back.
   void SetLibraryWait(std::chrono::milliseconds wait);
   // Hangs up, so that a printer that serves one connection at a time can take the next.

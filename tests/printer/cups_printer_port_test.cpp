@@ -445,6 +445,7 @@ TEST_F(CupsPrinterPortTest, WhatLibcupsReadsByItselfEndsByTheDeadlineOrAtASignal
     PrinterChoice choice;  // by the peer's address when the address is empty
     std::string reason;
     std::size_t answeredFirst;  // requests answered before the trickle or flood starts
+    milliseconds timeout{1000};
   };
   const std::string late = "no answer in 1 s";
   const Case cases[] = {
@@ -460,10 +461,10 @@ TEST_F(CupsPrinterPortTest, WhatLibcupsReadsByItselfEndsByTheDeadlineOrAtASignal
        {Kind::kDestination, "office"},
        "answer not understood",
        0},
-      {"flooded lookup", Behaviour::kLookupFlood, {}, late, 1},
+      // Long enough for the flood to pass the bound.
+      {"flooded lookup", Behaviour::kLookupFlood, {}, "answer too large", 1, milliseconds(10'000)},
       {"trickled lookup", Behaviour::kLookupTrickle, {}, late, 1},
   };
-  const milliseconds timeout(1000);
   for (const Case& c : cases) {
     const IppPeer peer(c.behaviour);
     ASSERT_NE(peer.port(), 0);
@@ -475,9 +476,9 @@ TEST_F(CupsPrinterPortTest, WhatLibcupsReadsByItselfEndsByTheDeadlineOrAtASignal
     SCOPED_TRACE(std::string(c.what) + " from " + label);
 
     auto started = std::chrono::steady_clock::now();
-    EXPECT_EQ(PrintTo(choice, timeout), "printer " + label + ": " + c.reason);
+    EXPECT_EQ(PrintTo(choice, c.timeout), "printer " + label + ": " + c.reason);
     const auto took = std::chrono::steady_clock::now() - started;
-    EXPECT_LT(took, timeout + std::chrono::seconds(2));
+    EXPECT_LT(took, c.timeout + std::chrono::seconds(2));
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
     std::cout << c.what << " from " << label << ": fault after "
