@@ -64,9 +64,11 @@ bool ConnectionWatchdog::Watch(int socketFd, Clock::time_point deadline) {
   struct stat socket {};
   if (socketFd < 0 || wakeRead_ < 0 || ::fstat(socketFd, &socket) != 0)
     return false;
+  bool changed = false;
   {
     const std::lock_guard lock(mutex_);
     if (socket_ < 0 || socketId_ != static_cast<std::uint64_t>(socket.st_ino)) {
+      changed = true;
       Release();
       socket_ = ::fcntl(socketFd, F_DUPFD_CLOEXEC, 0);
       if (socket_ < 0)
@@ -75,6 +77,7 @@ bool ConnectionWatchdog::Watch(int socketFd, Clock::time_point deadline) {
       cut_ = Cut::kNone;
       readLimit_ = readAllowance_;  // a new socket counts from nothing
     }
+    changed = changed || deadline_ != deadline;
     deadline_ = deadline;
     if (!thread_.joinable()) {
       try {
@@ -85,7 +88,9 @@ bool ConnectionWatchdog::Watch(int socketFd, Clock::time_point deadline) {
       }
     }
   }
-  Wake();
+  // libcups calls back every millisecond of silence: the thread is woken only for news.
+  if (changed)
+    Wake();
   return true;
 }
 
