@@ -80,7 +80,8 @@ int RunOnTerminal(Terminal& terminal, const PrinterChoice& printerChoice) {
   // A stop request or a resize is acted on while a slow printer keeps the program waiting, not
   // only once the printer has given up.
   const std::unique_ptr<PrinterPort> printerPort = MakePrinterPort(
-      printerChoice, kPrinterTimeout, [&terminal] { terminal.HandlePendingSignals(); });
+      printerChoice, kPrinterTimeout, [&terminal] { terminal.HandlePendingSignals(); },
+      terminal.SignalFd());
   LastFaultPort printer(*printerPort);
   Devices devices{terminal, terminal, printer, clock, PrinterName(printerChoice)};
   // The bottom row only says the printer needs attention; the reason is told once the terminal

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -28,6 +29,8 @@ constexpr std::chrono::milliseconds kCancelTime{1000};
 constexpr std::chrono::milliseconds kCancelTimeAfterStop{200};
 // How long libcups waits for more of an answer it reads itself.
 constexpr std::chrono::milliseconds kLookupWait{100};
+// What the answers of libcups' own lookup of a destination may come to together.
+constexpr std::uint64_t kLookupLargest = 4 * kLargestAnswer;
 
 // What an address gives when the printer asks who prints. The program owns the terminal:
 // asking the user there would scramble the screen, so without a password in the address the
@@ -57,12 +60,12 @@ struct Target {
 class Submission {
  public:
   Submission(const CupsLibrary& cups, std::string label, std::chrono::milliseconds timeout,
-             const std::function<void()>& whileWaiting)
+             const std::function<void()>& whileWaiting, int signalFd)
       : cups_(cups),
         deadline_(Clock::now() + timeout),
         timeout_(timeout),
         whileWaiting_(whileWaiting),
-        connection_(cups, std::move(label), deadline_, timeout, whileWaiting) {}
+        connection_(cups, std::move(label), deadline_, timeout, whileWaiting, signalFd) {}
   ~Submission();
   Submission(const Submission&) = delete;
   Submission& operator=(const Submission&) = delete;
@@ -81,7 +84,7 @@ class Submission {
   bool CancelJob(int jobId, Clock::time_point by) noexcept;
 
   const CupsLibrary& cups_;
-  Clock::time_point deadline_;
+  ReportDeadline deadline_;
   std::chrono::milliseconds timeout_;
   const std::function<void()>& whileWaiting_;
   IppConnection connection_;
@@ -168,9 +171,12 @@ Target Submission::FromScheduler(const PrinterChoice& choice) {
   }
   // libcups reads these answers itself, and takes a silence of its wait as their end: the wait
   // is made long enough for a scheduler across a network, and short enough for signals.
+  // Nor does it bound their size: the few answers of a lookup are bounded together.
   connection_.SetLibraryWait(kLookupWait);
+  connection_.LimitReading(kLookupLargest);
   chosen_ = cups_.cupsGetNamedDest(connection_.http(), name.empty() ? nullptr : name.c_str(),
                                    instance.empty() ? nullptr : instance.c_str());
+  connection_.LimitReading(0);
   connection_.SetLibraryWait(IppConnection::kLibraryWait);
   connection_.AfterWait();
   if (chosen_ == nullptr) {
@@ -259,8 +265,9 @@ void Submission::SendDocument(int jobId, const std::string& report) {
 // one; signals wait until afterwards. True when the printer took the cancel.
 bool Submission::CancelJob(int jobId, Clock::time_point by) noexcept {
   try {
-    IppConnection cancel(cups_, "", by, timeout_, whileWaiting_);
+    IppConnection cancel(cups_, "", deadline_, timeout_, whileWaiting_, -1);
     cancel.Quieten();
+    cancel.EndBy(by);
     cancel.Connect(target_.server);
     IppMessage request = Request(cancel, IPP_OP_CANCEL_JOB);
     cups_.ippAddInteger(request.get(), IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", jobId);
@@ -279,19 +286,19 @@ void Submission::Print(const PrinterChoice& choice, const std::string& report) {
                                                          : FromScheduler(choice);
   CheckPrinterState();
   // From the job's creation on, time is kept back for its cancel.
-  connection_.EndBy(deadline_ - std::min(kCancelTime, timeout_ / 2));
+  connection_.KeepBack(std::min<Clock::duration>(kCancelTime, timeout_ / 2));
   const int jobId = CreateJob();
   try {
     SendDocument(jobId, report);
   } catch (const Fault& fault) {
     connection_.Close();
-    if (!CancelJob(jobId, deadline_))
+    if (!CancelJob(jobId, deadline_.end()))
       throw Fault(std::string(fault.what()) + "; job " + std::to_string(jobId) +
                   " may remain in the queue");
     throw;
   } catch (...) {
     connection_.Close();
-    CancelJob(jobId, std::min(deadline_, Clock::now() + kCancelTimeAfterStop));
+    CancelJob(jobId, std::min(deadline_.end(), Clock::now() + kCancelTimeAfterStop));
     throw;
   }
 }
@@ -300,11 +307,13 @@ void Submission::Print(const PrinterChoice& choice, const std::string& report) {
 
 // Keeps the choice; nothing is looked up until the first report is whole.
 CupsPrinterPort::CupsPrinterPort(PrinterChoice choice, std::chrono::milliseconds timeout,
-                                 std::function<void()> whileWaiting, std::string library)
+                                 std::function<void()> whileWaiting, std::string library,
+                                 int signalFd)
     : choice_(std::move(choice)),
       timeout_(timeout),
       whileWaiting_(std::move(whileWaiting)),
-      library_(std::move(library)) {}
+      library_(std::move(library)),
+      signalFd_(signalFd) {}
 
 // The gathered bytes go as one job, or not at all; either way the next report starts afresh.
 void CupsPrinterPort::EndReport() {
@@ -318,7 +327,7 @@ void CupsPrinterPort::EndReport() {
     if (!cups_)
       throw Fault("printer " + PrintableText(label) + ": " + whyNot);
   }
-  Submission(*cups_, std::move(label), timeout_, whileWaiting_).Print(choice_, report);
+  Submission(*cups_, std::move(label), timeout_, whileWaiting_, signalFd_).Print(choice_, report);
 }
 
 }  // namespace quorvel

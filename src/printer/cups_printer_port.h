@@ -19,8 +19,11 @@ namespace quorvel {
 class CupsPrinterPort : public PrinterPort {
  public:
   // `library` is the printing system's library by its soname; tests name one that is not there.
+  // `signalFd` is readable while a signal waits for whileWaiting: a wait inside libcups is cut
+  // short for it.
   CupsPrinterPort(PrinterChoice choice, std::chrono::milliseconds timeout,
-                  std::function<void()> whileWaiting = {}, std::string library = kCupsLibrary);
+                  std::function<void()> whileWaiting = {}, std::string library = kCupsLibrary,
+                  int signalFd = -1);
 
   // Nothing to open: no network is asked before a report is whole.
   void Open() override {}
@@ -33,6 +36,7 @@ class CupsPrinterPort : public PrinterPort {
   std::chrono::milliseconds timeout_;
   std::function<void()> whileWaiting_;
   std::string library_;
+  int signalFd_;
   std::shared_ptr<const CupsLibrary> cups_;  // loaded by the first report
   std::string report_;
 };

@@ -91,12 +91,16 @@ int OpenPrinter(const std::string& path) {
 }
 
 // Waits until fd can take a byte or the deadline passes; false when the time is up. The wait is
-// cut into slices so that whileWaiting runs between them.
-bool WaitWritable(int fd, std::chrono::steady_clock::time_point deadline,
+// cut into slices so that whileWaiting runs between them. The time whileWaiting takes (a suspend
+// among it) is not waiting for the printer: it moves the deadline on.
+bool WaitWritable(int fd, std::chrono::steady_clock::time_point& deadline,
                   const std::function<void()>& whileWaiting) {
   for (;;) {
-    if (whileWaiting)
+    if (whileWaiting) {
+      const auto before = std::chrono::steady_clock::now();
       whileWaiting();
+      deadline += std::chrono::steady_clock::now() - before;
+    }
     const auto now = std::chrono::steady_clock::now();
     if (now >= deadline)
       return false;
@@ -158,7 +162,7 @@ void DevicePrinterPort::Send(std::uint8_t byte) {
     LetGoOfAStaleFile();
   }
   Open();
-  const auto deadline = std::chrono::steady_clock::now() + timeout_;
+  auto deadline = std::chrono::steady_clock::now() + timeout_;
   bool saidReady = false;
   for (;;) {
     const ssize_t written = ::write(fd_, &byte, 1);

@@ -33,14 +33,15 @@ using AddressList = std::unique_ptr<http_addrlist_t, AddressListFree>;
 
 }  // namespace
 
-IppConnection::IppConnection(const CupsLibrary& cups, std::string label, Clock::time_point deadline,
+IppConnection::IppConnection(const CupsLibrary& cups, std::string label, ReportDeadline& deadline,
                              std::chrono::milliseconds timeout,
-                             const std::function<void()>& whileWaiting)
+                             const std::function<void()>& whileWaiting, int signalFd)
     : cups_(cups),
       label_(std::move(label)),
       deadline_(deadline),
       timeout_(timeout),
-      whileWaiting_(whileWaiting) {}
+      whileWaiting_(whileWaiting),
+      watchdog_(signalFd) {}
 
 void IppConnection::Fail(std::string_view reason) const {
   throw Fault("printer " + PrintableText(label_) + ": " + std::string(reason));
@@ -50,13 +51,44 @@ void IppConnection::FailTimeout() const {
   Fail("no answer in " + TimeoutText(timeout_));
 }
 
+Clock::time_point IppConnection::Deadline() const {
+  return std::min(deadline_.end() - keptBack_, latest_);
+}
+
+void IppConnection::KeepBack(Clock::duration time) {
+  keptBack_ = time;
+  if (http_)
+    Watch();
+}
+
+void IppConnection::EndBy(Clock::time_point latest) {
+  latest_ = std::min(latest_, latest);
+  if (http_)
+    Watch();
+}
+
+void IppConnection::Watch() {
+  const int fd = cups_.httpGetFd(http_.get());
+  if (fd >= 0 && !watchdog_.Watch(fd, Deadline()))
+    Fail("cannot keep the deadline: out of resources");
+}
+
+void IppConnection::Look() {
+  lastLook_ = Clock::now();
+  struct LookEnds {
+    ConnectionWatchdog& watchdog;
+    ReportDeadline& deadline;
+    ~LookEnds() { deadline.Postpone(watchdog.EndLook()); }
+  };
+  watchdog_.BeginLook();
+  const LookEnds ends{watchdog_, deadline_};
+  whileWaiting_();
+}
+
 void IppConnection::Check() {
-  const auto now = Clock::now();
-  if (!quiet_ && whileWaiting_ && now - lastLook_ >= kLookEvery) {
-    lastLook_ = now;
-    whileWaiting_();
-  }
-  if (now >= deadline_)
+  if (!quiet_ && whileWaiting_ && Clock::now() - lastLook_ >= kLookEvery)
+    Look();
+  if (Clock::now() >= Deadline())
     FailTimeout();
 }
 
@@ -67,13 +99,13 @@ int IppConnection::OnSlice(http_t*, void* self) {
 }
 
 int IppConnection::KeepWaiting() noexcept {
-  if (stopped_ || timedOut_)
+  if (stopped_)
     return 0;
   try {
+    // libcups may have put a new socket in the old one's place (a scheduler that said
+    // "Connection: close").
+    Watch();
     Check();
-  } catch (const Fault&) {
-    timedOut_ = true;
-    return 0;
   } catch (...) {
     stopped_ = std::current_exception();
     return 0;
@@ -82,14 +114,28 @@ int IppConnection::KeepWaiting() noexcept {
 }
 
 void IppConnection::SetLibraryWait(std::chrono::milliseconds wait) {
+  watchdog_.SetLibraryWait(wait);
   cups_.httpSetTimeout(http_.get(), std::chrono::duration<double>(wait).count(), OnSlice, this);
 }
 
 void IppConnection::AfterWait() {
   if (stopped_)
     std::rethrow_exception(std::exchange(stopped_, nullptr));
-  if (timedOut_)
-    FailTimeout();
+  switch (watchdog_.cut()) {
+    case ConnectionWatchdog::Cut::kNone:
+      return;
+    case ConnectionWatchdog::Cut::kDeadline:
+      FailTimeout();
+    case ConnectionWatchdog::Cut::kTooMuch:
+      Fail("answer too large");
+    case ConnectionWatchdog::Cut::kSignal:
+      // The signal is acted on now, whatever the look's interval; what it leaves standing is a
+      // report whose answer was given up.
+      if (!quiet_ && whileWaiting_)
+        Look();
+      Check();
+      Fail("answer too slow");
+  }
 }
 
 // The connection failed under a request: the deadline, the user, or the other end.
@@ -120,12 +166,15 @@ void IppConnection::Connect(const IppServer& server) {
       Fail(server.noAnswer);
     SetLibraryWait(kLibraryWait);
   }
+  // libcups puts a new socket in place of the old one.
+  watchdog_.Disarm();
   for (;;) {
     Check();
     const auto started = Clock::now();
-    const auto slice = std::min(MillisecondsLeft(deadline_, started), kConnectSlice);
+    const auto slice = std::min(MillisecondsLeft(Deadline(), started), kConnectSlice);
     if (cups_.httpReconnect2(http_.get(), static_cast<int>(slice.count()), nullptr) == 0) {
       AfterWait();
+      Watch();
       return;
     }
     AfterWait();

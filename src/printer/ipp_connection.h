@@ -3,12 +3,14 @@
 #include <cups/cups.h>
 
 #include <chrono>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "printer/connection_watchdog.h"
 #include "printer/cups_library.h"
 #include "printer/ipp_message.h"
 
@@ -22,11 +24,27 @@ struct IppServer {
   std::string noAnswer;
 };
 
+// The deadline of one report, shared by its connections. The time the program spends acting on
+// the user's signals moves it on: a report suspended by Ctrl+Z for a minute is not timed out
+// by its resume, since nothing waited for the printer meanwhile.
+class ReportDeadline {
+ public:
+  using Clock = std::chrono::steady_clock;
+  explicit ReportDeadline(Clock::time_point end) : end_(end) {}
+  Clock::time_point end() const { return end_; }
+  void Postpone(Clock::duration by) { end_ += by; }
+
+ private:
+  Clock::time_point end_;
+};
+
 // One connection to a printer or a scheduler, under the deadline of the report it serves. The
 // program keeps that deadline itself: every read and write waits in slices of at most
 // kWaitSlice, each followed by a look at the user's signals (whileWaiting) and at the clock,
-// whether data is arriving or not; an answer is read to its end up to kLargestAnswer. Every
-// failure is the one Fault, "printer LABEL: REASON", with what came from outside made printable.
+// whether data is arriving or not; an answer is read to its end up to kLargestAnswer. Where
+// libcups reads on its own (a trickled line, the lookup of a destination), a watchdog cuts the
+// connection at the deadline or for a signal left waiting. Every failure is the one Fault,
+// "printer LABEL: REASON", with what came from outside made printable.
 class IppConnection {
  public:
   using Clock = std::chrono::steady_clock;
@@ -35,8 +53,11 @@ class IppConnection {
   // and then cannot keep the program from its deadline or from the user's signals.
   static constexpr std::chrono::milliseconds kLibraryWait{1};
 
-  IppConnection(const CupsLibrary& cups, std::string label, Clock::time_point deadline,
-                std::chrono::milliseconds timeout, const std::function<void()>& whileWaiting);
+  // `signalFd` is readable while a signal waits for whileWaiting; -1 when signals are left for
+  // later.
+  IppConnection(const CupsLibrary& cups, std::string label, ReportDeadline& deadline,
+                std::chrono::milliseconds timeout, const std::function<void()>& whileWaiting,
+                int signalFd);
   IppConnection(const IppConnection&) = delete;
   IppConnection& operator=(const IppConnection&) = delete;
 
@@ -63,12 +84,20 @@ class IppConnection {
   void SetLabel(std::string label) { label_ = std::move(label); }
   // What "not found" means for this printer.
   void SetNotFound(std::string reason) { notFound_ = std::move(reason); }
-  // Brings the deadline forward, to keep time for what must follow.
-  void EndBy(Clock::time_point deadline) { deadline_ = std::min(deadline_, deadline); }
+  // Keeps this much of the report's time back for what must follow.
+  void KeepBack(Clock::duration time);
+  // Ends this connection's work by then at the latest.
+  void EndBy(Clock::time_point latest);
+  // Where libcups reads answers of any size itself: the connection is cut past this many bytes
+  // received (0 lifts the limit).
+  void LimitReading(std::uint64_t bytes) { watchdog_.LimitReading(bytes); }
   // Sets how long libcups waits in its own loops before it calls back.
   void SetLibraryWait(std::chrono::milliseconds wait);
   // Hangs up, so that a printer that serves one connection at a time can take the next.
-  void Close() { http_.reset(); }
+  void Close() {
+    watchdog_.Disarm();
+    http_.reset();
+  }
   // For tidying up after a failure: the user's signals are left for later.
   void Quieten() { quiet_ = true; }
 
@@ -78,6 +107,11 @@ class IppConnection {
   // Looks at the user's signals (now and then) and at the deadline; throws when either ends
   // the wait.
   void Check();
+  // Lets whileWaiting act on the user's signals; the time it takes is not the printer's.
+  void Look();
+  Clock::time_point Deadline() const;
+  // Has the watchdog watch the socket libcups now uses, with the deadline now in force.
+  void Watch();
   [[noreturn]] void FailBroken();
   [[noreturn]] void FailTimeout() const;
   void Post(const std::string& resource, const std::string& body);
@@ -91,15 +125,17 @@ class IppConnection {
 
   const CupsLibrary& cups_;
   std::string label_;
-  Clock::time_point deadline_;
+  ReportDeadline& deadline_;
+  Clock::duration keptBack_{};
+  Clock::time_point latest_ = Clock::time_point::max();
   std::chrono::milliseconds timeout_;
   const std::function<void()>& whileWaiting_;
   Clock::time_point lastLook_{};
   std::string notFound_ = "no such destination";
   IppServer server_;
   bool quiet_ = false;
-  bool timedOut_ = false;
-  std::exception_ptr stopped_;  // what whileWaiting threw, thrown again once out of libcups
+  std::exception_ptr stopped_;  // what a callback threw, thrown again once out of libcups
+  ConnectionWatchdog watchdog_;
   std::unique_ptr<http_t, HttpClose> http_{nullptr, HttpClose{cups_.httpClose}};
 };
 

@@ -107,10 +107,11 @@ bool IsCharacterDevice(const std::string& path) {
 // A path goes to the device port; everything else to the printing system.
 std::unique_ptr<PrinterPort> MakePrinterPort(const PrinterChoice& choice,
                                              std::chrono::milliseconds timeout,
-                                             std::function<void()> whileWaiting) {
+                                             std::function<void()> whileWaiting, int signalFd) {
   if (choice.kind == PrinterChoice::Kind::kPath)
     return std::make_unique<DevicePrinterPort>(choice.value, timeout, std::move(whileWaiting));
-  return std::make_unique<CupsPrinterPort>(choice, timeout, std::move(whileWaiting));
+  return std::make_unique<CupsPrinterPort>(choice, timeout, std::move(whileWaiting), kCupsLibrary,
+                                           signalFd);
 }
 
 // An address may carry a user and a password before its host: neither is shown.

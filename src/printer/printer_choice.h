@@ -49,9 +49,9 @@ bool IsCharacterDevice(const std::string& path);
 
 // The port for the choice. Nothing is opened and no network is asked until the first report.
 // While the printer keeps the program waiting, whileWaiting is called at least every 0.1 s; it
-// may throw to end the wait.
+// may throw to end the wait. `signalFd` is readable while a signal waits for it.
 std::unique_ptr<PrinterPort> MakePrinterPort(const PrinterChoice& choice,
                                              std::chrono::milliseconds timeout,
-                                             std::function<void()> whileWaiting);
+                                             std::function<void()> whileWaiting, int signalFd = -1);
 
 }  // namespace quorvel

@@ -4,6 +4,8 @@
 #include <cups/cups.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -17,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/program.h"
@@ -163,8 +166,8 @@ class CupsPrinterPortTest : public ::testing::Test {
 
   // Prints one report to the choice; the fault's message, or empty when it printed.
   std::string PrintTo(const PrinterChoice& choice, milliseconds timeout = std::chrono::seconds(10),
-                      std::function<void()> whileWaiting = {}) {
-    CupsPrinterPort port(choice, timeout, std::move(whileWaiting));
+                      std::function<void()> whileWaiting = {}, int signalFd = -1) {
+    CupsPrinterPort port(choice, timeout, std::move(whileWaiting), kCupsLibrary, signalFd);
     PrinterChannel channel(port);
     try {
       report_.PrintOn(channel);
@@ -428,6 +431,111 @@ TEST_F(CupsPrinterPortTest, APeerThatNeverStopsSendingIsAFaultByTheDeadline) {
                 << std::chrono::duration_cast<milliseconds>(ended - started).count() << " ms\n";
     }
   }
+}
+
+// A header line libcups reads itself, trickled a byte a millisecond, never gives it a silence to
+// call back in; nor does a scheduler that floods or trickles the lookup of the default
+// destination, which libcups makes on its own. The deadline ends each all the same, and so does a
+// signal. (libcups reads a chunk-size line into 32 bytes: its trickle ends by itself.)
+TEST_F(CupsPrinterPortTest, WhatLibcupsReadsByItselfEndsByTheDeadlineOrAtASignal) {
+  using Behaviour = IppPeer::Behaviour;
+  struct Case {
+    const char* what;
+    Behaviour behaviour;
+    PrinterChoice choice;  // by the peer's address when the address is empty
+    std::string reason;
+    std::size_t answeredFirst;  // requests answered before the trickle or flood starts
+    milliseconds timeout{1000};
+  };
+  const std::string late = "no answer in 1 s";
+  const Case cases[] = {
+      {"trickled header", Behaviour::kTrickledHeader, {Kind::kAddress, ""}, late, 0},
+      {"trickled header", Behaviour::kTrickledHeader, {Kind::kDestination, "office"}, late, 0},
+      {"trickled chunk size",
+       Behaviour::kTrickledChunkSize,
+       {Kind::kAddress, ""},
+       "answer not understood",
+       0},
+      {"trickled chunk size",
+       Behaviour::kTrickledChunkSize,
+       {Kind::kDestination, "office"},
+       "answer not understood",
+       0},
+      // Long enough for the flood to pass the bound.
+      {"flooded lookup", Behaviour::kLookupFlood, {}, "answer too large", 1, milliseconds(10'000)},
+      {"trickled lookup", Behaviour::kLookupTrickle, {}, late, 1},
+  };
+  for (const Case& c : cases) {
+    const IppPeer peer(c.behaviour);
+    ASSERT_NE(peer.port(), 0);
+    UseServer(peer.server());
+    PrinterChoice choice = c.choice;
+    if (choice.kind == Kind::kAddress)
+      choice.value = peer.Address();
+    const std::string label = choice.kind == Kind::kDefault ? "(default)" : choice.value;
+    SCOPED_TRACE(std::string(c.what) + " from " + label);
+
+    auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(PrintTo(choice, c.timeout), "printer " + label + ": " + c.reason);
+    const auto took = std::chrono::steady_clock::now() - started;
+    EXPECT_LT(took, c.timeout + std::chrono::seconds(2));
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    std::cout << c.what << " from " << label << ": fault after "
+              << std::chrono::duration_cast<milliseconds>(took).count() << " ms, peak RSS "
+              << usage.ru_maxrss / 1024 << " MiB\n";
+    if (c.reason != late)
+      continue;
+
+    // Stands for the user's Ctrl+C: a byte on the signal pipe, which the look takes.
+    int signals[2];
+    ASSERT_EQ(::pipe(signals), 0);
+    struct StopRequested {};
+    const auto look = [&signals] {
+      pollfd waiting{signals[0], POLLIN, 0};
+      if (::poll(&waiting, 1, 0) > 0)
+        throw StopRequested{};
+    };
+    const std::size_t before = peer.Requests().size() + c.answeredFirst;
+    std::chrono::steady_clock::time_point signalled{};
+    std::thread user([&] {
+      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+      while (peer.Requests().size() <= before && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(milliseconds(5));
+      std::this_thread::sleep_for(milliseconds(200));  // well into the trickle
+      signalled = std::chrono::steady_clock::now();
+      EXPECT_EQ(::write(signals[1], "x", 1), 1);
+    });
+    started = std::chrono::steady_clock::now();
+    try {
+      const std::string fault = PrintTo(choice, std::chrono::seconds(10), look, signals[0]);
+      ADD_FAILURE() << "not stopped: " << fault;
+    } catch (const StopRequested&) {
+    }
+    const auto ended = std::chrono::steady_clock::now();
+    user.join();
+    EXPECT_LT(ended - started, std::chrono::seconds(5)) << "ended by the deadline, not the signal";
+    std::cout << c.what << " from " << label << ": stopped "
+              << std::chrono::duration_cast<milliseconds>(ended - signalled).count()
+              << " ms after the signal\n";
+    ::close(signals[0]);
+    ::close(signals[1]);
+  }
+}
+
+// The time the user keeps the program suspended is not the printer's: a report resumed after
+// longer than its deadline still prints.
+TEST_F(CupsPrinterPortTest, TheTimeAReportIsSuspendedIsLeftOutOfItsDeadline) {
+  const IppPeer peer(IppPeer::Behaviour::kPrinter);
+  ASSERT_NE(peer.port(), 0);
+  bool suspended = false;
+  const auto suspend = [&suspended] {
+    if (!std::exchange(suspended, true))
+      std::this_thread::sleep_for(milliseconds(1500));  // as the user's Ctrl+Z and fg would
+  };
+  EXPECT_EQ(PrintTo({Kind::kAddress, peer.Address()}, milliseconds(1000), suspend), "");
+  EXPECT_TRUE(suspended);
+  ASSERT_EQ(peer.Requests().size(), 3u);  // the printer's state, the job, the report
 }
 
 TEST_F(CupsPrinterPortTest, APrintersOwnWordsAreShownAsTextAndCut) {

@@ -16,6 +16,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <thread>
 
 #include "app/program.h"
 #include "console/console.h"
@@ -359,6 +360,29 @@ TEST_F(DevicePrinterPortTest, AStopRequestWhileThePrinterTakesNothingEndsTheWait
       << "the wait ended by the printer's timeout, not by the stop request";
   EXPECT_EQ(checks, 3);
   EXPECT_EQ(ReadWaiting(reader.get()).size(), sent);
+}
+
+// The time the user keeps the program suspended is not the printer's: a printer that takes the
+// bytes again after a suspend longer than the timeout gets them all.
+TEST_F(DevicePrinterPortTest, TheTimeTheProgramIsSuspendedIsLeftOutOfThePrintersTimeout) {
+  UniqueFd reader = FifoReader("fifo");
+  ASSERT_GE(reader.get(), 0);
+  ASSERT_GT(::fcntl(reader.get(), F_SETPIPE_SZ, 4096), 0);
+
+  int looks = 0;
+  std::string taken;
+  DevicePrinterPort port(Path("fifo"), kShortTimeout, [&] {
+    if (++looks == 1)
+      std::this_thread::sleep_for(kShortTimeout * 3);  // as the user's Ctrl+Z and fg would
+    else
+      taken += ReadWaiting(reader.get());  // the printer takes bytes again
+  });
+  port.Open();
+  const std::string sent(3 * 4096, 'x');
+  for (const char byte : sent)
+    port.Send(static_cast<std::uint8_t>(byte));
+  EXPECT_GE(looks, 2);
+  EXPECT_EQ(taken + ReadWaiting(reader.get()), sent);
 }
 
 TEST_F(DevicePrinterPortTest, APrinterThatFailsInASessionShowsTheFaultMessageOnTheBottomRow) {

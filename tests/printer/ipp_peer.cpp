@@ -178,11 +178,34 @@ void IppPeer::Serve(int fd, int connection) {
     while (send("a"))
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
   };
+  // One byte every kTrickleGap: the pause is measured from the previous byte, so that sleeping
+  // late never lets a silence build up.
+  const auto trickle = [&](std::string_view head) {
+    if (!send(head))
+      return;
+    for (auto next = Clock::now(); send("a");) {
+      next += kTrickleGap;
+      std::this_thread::sleep_until(next);
+    }
+  };
+  const auto flood = [&](std::uint32_t requestId) {
+    if (!send("HTTP/1.1 200 OK\r\nContent-Type: application/ipp\r\n"
+              "Content-Length: 2147483647\r\n\r\n" +
+              AnswerHead(0, requestId)))
+      return;
+    std::string attributes;
+    for (int i = 0; i < 256; ++i)
+      attributes += Attribute('\x41', "printer-info", "an attribute that never ends");
+    while (send(attributes)) {
+    }
+  };
+  int served = 0;  // requests on this connection
   for (;;) {
     Request request;
     request.connection = connection;
     if (!ReadRequest(fd, request))
       return;
+    const bool first = ++served == 1;
     {
       const std::lock_guard lock(mutex_);
       requests_.push_back(request);
@@ -205,18 +228,9 @@ void IppPeer::Serve(int fd, int connection) {
         }
         return;
       }
-      case Behaviour::kEndlessAttributes: {
-        if (!send("HTTP/1.1 200 OK\r\nContent-Type: application/ipp\r\n"
-                  "Content-Length: 2147483647\r\n\r\n" +
-                  AnswerHead(0, requestId)))
-          return;
-        std::string attributes;
-        for (int i = 0; i < 256; ++i)
-          attributes += Attribute('\x41', "printer-info", "an attribute that never ends");
-        while (send(attributes)) {
-        }
+      case Behaviour::kEndlessAttributes:
+        flood(requestId);
         return;
-      }
       case Behaviour::kEndlessContinue:
         while (send("HTTP/1.1 100 Continue\r\n\r\n")) {
         }
@@ -259,6 +273,26 @@ void IppPeer::Serve(int fd, int connection) {
       case Behaviour::kDripAtDocument:
         if (document) {
           drip("HTTP/1.1 200 OK\r\nX-Slow: ");
+          return;
+        }
+        break;
+      case Behaviour::kTrickledHeader:
+        trickle("HTTP/1.1 200 OK\r\nX-Slow: ");
+        return;
+      case Behaviour::kTrickledChunkSize:
+        trickle(
+            "HTTP/1.1 200 OK\r\nContent-Type: application/ipp\r\n"
+            "Transfer-Encoding: chunked\r\n\r\n1");
+        return;
+      case Behaviour::kLookupFlood:
+        if (!first) {
+          flood(requestId);
+          return;
+        }
+        break;
+      case Behaviour::kLookupTrickle:
+        if (!first) {
+          trickle("HTTP/1.1 200 OK\r\nX-Slow: ");
           return;
         }
         break;

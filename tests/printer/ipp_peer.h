@@ -17,6 +17,9 @@ namespace quorvel {
 class IppPeer {
  public:
   static constexpr std::chrono::seconds kLongest{30};
+  // The pause between two bytes of a trickle: shorter than any silence libcups waits for, so
+  // that only the program's own deadline can end one.
+  static constexpr std::chrono::microseconds kTrickleGap{1000};
 
   enum class Behaviour {
     kPrinter,            // a printer that takes jobs (job 12), asking who prints when told to
@@ -30,6 +33,11 @@ class IppPeer {
     kBreakAtDocument,    // a printer that hangs up on the report; later connections are served
     kGoneAtDocument,     // the same, and no connection is taken after that
     kDripAtDocument,     // a printer that drips its answer to the report
+    kTrickledHeader,     // a header line that never ends, one byte every millisecond
+    kTrickledChunkSize,  // a chunked answer whose first chunk-size line never ends, likewise
+    kLookupFlood,        // a scheduler that answers a connection's first request, then sends
+                         // attributes for ever
+    kLookupTrickle,      // the same, trickling a header line instead
   };
   struct Options {
     Behaviour behaviour = Behaviour::kPrinter;

@@ -315,6 +315,10 @@ void Terminal::HandlePendingSignals() {
     HandleSignals();
 }
 
+int Terminal::SignalFd() const {
+  return signals_->fd();
+}
+
 // A stop request ends the run at once; a suspension hands the terminal back until the program is
 // continued; a resize or a resume draws everything again.
 bool Terminal::HandleSignals() {

@@ -63,6 +63,8 @@ class Terminal : public Display, public Keyboard {
   // Acts on the signals that arrived while the program was busy elsewhere (a slow printer), as
   // the key wait would: throws ProgramExit for a stop request, suspends, redraws after a resize.
   void HandlePendingSignals();
+  // Readable while a signal waits for HandlePendingSignals.
+  int SignalFd() const;
 
   // Gives the terminal back: its modes, its cursor and its own screen. Later calls do nothing.
   void Restore();

@@ -336,6 +336,59 @@ TEST(PrintingTest, CtrlZAResizeAndSigtermWhileAPrinterStreamsAreActedOnAtOnce) {
   }
 }
 
+// A header line trickled a byte a millisecond keeps libcups reading it without a pause; Ctrl+Z
+// and SIGTERM are acted on all the same, the answer given up for them.
+TEST(PrintingTest, CtrlZAndSigtermWhileAPrinterTricklesAHeaderLineAreActedOnAtOnce) {
+  {
+    const IppPeer peer(IppPeer::Behaviour::kTrickledHeader);
+    ASSERT_NE(peer.port(), 0);
+    auto session = StartPrintingToPeer(peer, true);
+    ASSERT_TRUE(session);
+    ASSERT_TRUE(BottomRowHolds(*session, "Printing..."));
+    ASSERT_TRUE(session->WaitFor([&] { return !peer.Requests().empty(); }));
+
+    const auto sent = std::chrono::steady_clock::now();
+    session->Send("\x1a");  // Ctrl+Z
+    ASSERT_TRUE(session->WaitFor([&] {
+      return session->ProgramStopped() && !session->AltScreen() && session->CursorVisible();
+    }));
+    std::cout << "stopped " << MsSince(sent) << " ms after Ctrl+Z\n";
+    EXPECT_TRUE(HandedBack(*session));
+    session->Signal(SIGCONT);
+    // The answer was given up for the suspend; or, when libcups called back between two bytes
+    // and the suspend came that way, the trickle goes on after the resume, to the deadline.
+    ASSERT_TRUE(session->WaitFor(
+        [&] { return session->Row(25).find("Printer needs attention") != std::string::npos; },
+        std::chrono::seconds(15)))
+        << session->Picture();
+    session->Send(" ");
+    ASSERT_TRUE(BottomRowHolds(*session, "[F10] Calculate"));
+    ASSERT_TRUE(RowShows(*session, 10, EntryRow({"N3", "0"}, {"E3", "10"})));
+    session->Send(keys::kEsc);
+    EXPECT_TRUE(ExitsWith(*session, 0));
+    const std::string printer = "quorvel: printer " + peer.Address() + ": ";
+    EXPECT_TRUE(session->ErrorOutput() == printer + "answer too slow\n" ||
+                session->ErrorOutput() == printer + "no answer in 10 s\n")
+        << session->ErrorOutput();
+  }
+  {
+    const IppPeer peer(IppPeer::Behaviour::kTrickledHeader);
+    ASSERT_NE(peer.port(), 0);
+    auto session = StartPrintingToPeer(peer);
+    ASSERT_TRUE(session);
+    ASSERT_TRUE(BottomRowHolds(*session, "Printing..."));
+    ASSERT_TRUE(session->WaitFor([&] { return !peer.Requests().empty(); }));
+
+    const auto sent = std::chrono::steady_clock::now();
+    session->Signal(SIGTERM);
+    const auto status = session->WaitExit(std::chrono::seconds(2));
+    ASSERT_TRUE(status.has_value()) << "still reading the trickled line";
+    std::cout << "ended " << MsSince(sent) << " ms after SIGTERM\n";
+    EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM) << *status;
+    EXPECT_TRUE(HandedBack(*session));
+  }
+}
+
 TEST(PrintingTest, APrinterThatNeverFinishesItsAnswerIsAFaultWithinTenSeconds) {
   const IppPeer peer(IppPeer::Behaviour::kDrip);
   ASSERT_NE(peer.port(), 0);
