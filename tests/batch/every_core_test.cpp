@@ -149,8 +149,9 @@ TEST(EveryCore, MemoryStaysBoundedOnTenMillionRowsFromAPipe) {
   EXPECT_TRUE(written);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);                      // some rows have no circle
-  if (std::getenv("QUORVEL_EMULATED") == nullptr)         // qemu's own memory would count as well
+  if (std::getenv("QUORVEL_EMULATED") == nullptr) {       // qemu's own memory would count as well
     EXPECT_LT(usage.ru_maxrss, 64 * 1024) << "peak KiB";  // for 700 MB of rows
+  }
 }
 
 TEST(EveryCore, NonBlockingStandardInputAndOutputAreWaitedOn) {

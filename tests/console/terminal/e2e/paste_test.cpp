@@ -227,8 +227,9 @@ TEST_F(PasteTest, AMebibytePasteIsRefusedWithoutHoldingIt) {
   session->Send(Pasted(huge));
   ASSERT_TRUE(RowShows(*session, 25, Row25("Paste refused: too long for the fields")));
   EXPECT_TRUE(RowShows(*session, 6, EntryRow({"N1", "", true}, {"E1", ""})));
-  if (std::getenv("QUORVEL_EMULATED") == nullptr)  // qemu's own memory would count as well
+  if (std::getenv("QUORVEL_EMULATED") == nullptr) {  // qemu's own memory would count as well
     EXPECT_LT(session->PeakMemoryKiB() - before, 512) << "KiB more at the peak";
+  }
 }
 
 TEST_F(PasteTest, KeysArrivingTogetherAreAllTaken) {
