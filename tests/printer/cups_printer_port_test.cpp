@@ -476,7 +476,15 @@ TEST_F(CupsPrinterPortTest, WhatLibcupsReadsByItselfEndsByTheDeadlineOrAtASignal
     SCOPED_TRACE(std::string(c.what) + " from " + label);
 
     auto started = std::chrono::steady_clock::now();
-    EXPECT_EQ(PrintTo(choice, c.timeout), "printer " + label + ": " + c.reason);
+    const std::string fault = PrintTo(choice, c.timeout);
+    const std::string expected = "printer " + label + ": " + c.reason;
+    if (c.behaviour == Behaviour::kLookupFlood && std::getenv("QUORVEL_EMULATED") != nullptr) {
+      // qemu-user counts no bytes of a socket (TCP_INFO), so there the flood ends at the deadline.
+      EXPECT_TRUE(fault == expected || fault == "printer " + label + ": no answer in 10 s")
+          << fault;
+    } else {
+      EXPECT_EQ(fault, expected);
+    }
     const auto took = std::chrono::steady_clock::now() - started;
     EXPECT_LT(took, c.timeout + std::chrono::seconds(2));
     rusage usage{};
