@@ -555,6 +555,10 @@ std::optional<int> PtySession::WaitExit(std::chrono::milliseconds timeout) {
   WaitFor([&] { return Exited(); }, timeout);
   if (status_ && slave_ >= 0)
     TakeLastOutput();
+  // What it wrote on standard error just before it ended may not have been read yet; now that it
+  // has ended, the pipe holds all of it.
+  if (status_)
+    ReadAvailable(errorPipe_, errorOutput_);
   return status_;
 }
 
