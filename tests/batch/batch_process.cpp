@@ -65,6 +65,17 @@ void ReadOutputs(int output, int errors, bool closeAfterLine, BatchProcess& run)
 
 }  // namespace
 
+void ExecQuorvel(const std::vector<std::string>& args) {
+  std::vector<std::string> argv = {QUORVEL_BINARY};
+  argv.insert(argv.end(), args.begin(), args.end());
+  std::vector<char*> pointers;
+  for (std::string& arg : argv)
+    pointers.push_back(arg.data());
+  pointers.push_back(nullptr);
+  ::execv(pointers[0], pointers.data());
+  ::_exit(127);
+}
+
 BatchProcess RunQuorvel(const std::vector<std::string>& args, const std::string& input,
                         OutputTo outputTo) {
   const int in = InputFile(input);
@@ -82,13 +93,6 @@ BatchProcess RunQuorvel(const std::vector<std::string>& args, const std::string&
       ThrowErrno("pipe2");
     outputEnd = output[1];
   }
-  std::vector<std::string> argv = {QUORVEL_BINARY};
-  argv.insert(argv.end(), args.begin(), args.end());
-  std::vector<char*> pointers;
-  for (std::string& arg : argv)
-    pointers.push_back(arg.data());
-  pointers.push_back(nullptr);
-
   const pid_t pid = ::fork();
   if (pid < 0)
     ThrowErrno("fork");
@@ -97,8 +101,7 @@ BatchProcess RunQuorvel(const std::vector<std::string>& args, const std::string&
     ::dup2(in, STDIN_FILENO);
     ::dup2(outputEnd, STDOUT_FILENO);
     ::dup2(errors[1], STDERR_FILENO);
-    ::execv(pointers[0], pointers.data());
-    ::_exit(127);
+    ExecQuorvel(args);
   }
   ::close(in);
   ::close(outputEnd);

@@ -21,6 +21,9 @@ struct BatchProcess {
 
 // Runs the built program with the arguments, `input` on its standard input and nothing else to
 // read: no terminal anywhere.
+// In a child process: becomes the built program with these arguments (status 127 when it cannot).
+[[noreturn]] void ExecQuorvel(const std::vector<std::string>& args);
+
 BatchProcess RunQuorvel(const std::vector<std::string>& args, const std::string& input = "",
                         OutputTo outputTo = OutputTo::kPipe);
 

@@ -103,20 +103,13 @@ TEST(EveryCore, AnyNumberOfThreadsWritesWhatOneWrites) {
 
 // Runs the program with `in` as standard input and `out` as standard output.
 pid_t Start(const std::vector<std::string>& args, int in, int out) {
-  std::vector<std::string> argv = {QUORVEL_BINARY};
-  argv.insert(argv.end(), args.begin(), args.end());
-  std::vector<char*> pointers;
-  for (std::string& arg : argv)
-    pointers.push_back(arg.data());
-  pointers.push_back(nullptr);
   const pid_t pid = ::fork();
   if (pid == 0) {
     ::dup2(in, STDIN_FILENO);
     ::dup2(out, STDOUT_FILENO);
     const int null = ::open("/dev/null", O_WRONLY);
     ::dup2(null, STDERR_FILENO);
-    ::execv(pointers[0], pointers.data());
-    ::_exit(127);
+    ExecQuorvel(args);
   }
   return pid;
 }
