@@ -13,8 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/printer_port.h"
 #include "fuzz_support.h"
-#include "model/printer_port.h"
 #include "numeric/number_text.h"
 #include "screens/printer_channel.h"
 

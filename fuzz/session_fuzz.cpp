@@ -25,15 +25,15 @@
 #include <vector>
 
 #include "app/start_up.h"
+#include "base/fault.h"
 #include "console/console.h"
 #include "console/key_event.h"
 #include "fuzz_support.h"
-#include "model/app_state.h"
-#include "model/fault.h"
-#include "model/session.h"
 #include "numeric/number_text.h"
+#include "screens/app_state.h"
 #include "screens/entry_screen.h"
 #include "screens/printer_channel.h"
+#include "screens/session.h"
 #include "support/fixed_clock.h"
 #include "support/keys.h"
 #include "support/recording_display.h"

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "model/usage_error.h"
+#include "base/usage_error.h"
 
 namespace quorvel {
 

@@ -13,14 +13,14 @@
 
 #include "app/command_line.h"
 #include "app/program.h"
+#include "base/fault.h"
+#include "base/system_clock.h"
+#include "base/write_all.h"
 #include "batch/batch_command_line.h"
 #include "batch/batch_run.h"
 #include "console/program_exit.h"
 #include "console/screen.h"
-#include "console/system_clock.h"
 #include "console/terminal/terminal.h"
-#include "model/fault.h"
-#include "model/write_all.h"
 #include "printer/last_fault_port.h"
 #include "printer/printer_choice.h"
 

@@ -4,9 +4,9 @@
 
 #include "app/start_up.h"
 #include "console/console.h"
-#include "model/app_state.h"
-#include "model/session.h"
+#include "screens/app_state.h"
 #include "screens/printer_channel.h"
+#include "screens/session.h"
 
 namespace quorvel {
 

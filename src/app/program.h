@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "model/clock.h"
-#include "model/display.h"
-#include "model/fault.h"
-#include "model/keyboard.h"
-#include "model/printer_port.h"
+#include "base/clock.h"
+#include "base/fault.h"
+#include "base/printer_port.h"
+#include "console/display.h"
+#include "console/keyboard.h"
 
 namespace quorvel {
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "app/main_loop.h"
+#include "base/fault.h"
 #include "console/console.h"
-#include "model/fault.h"
 #include "screens/entry_screen.h"
 #include "screens/screen_rows.h"
 #include "screens/sketch_panel.h"

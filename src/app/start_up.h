@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/session.h"
+#include "screens/session.h"
 
 namespace quorvel {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "model/usage_error.h"
+#include "base/usage_error.h"
 
 namespace quorvel {
 

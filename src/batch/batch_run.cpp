@@ -14,13 +14,13 @@
 #include <string>
 #include <string_view>
 
+#include "base/printable_text.h"
+#include "base/write_all.h"
 #include "batch/block_pipeline.h"
 #include "batch/block_processor.h"
 #include "batch/block_reader.h"
 #include "batch/progress_line.h"
 #include "batch/table_layout.h"
-#include "model/printable_text.h"
-#include "model/write_all.h"
 
 namespace quorvel {
 

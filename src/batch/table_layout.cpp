@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/printable_text.h"
 #include "batch/csv_field.h"
-#include "model/printable_text.h"
 
 namespace quorvel {
 

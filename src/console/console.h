@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
+#include "console/display.h"
 #include "console/key_event.h"
+#include "console/keyboard.h"
 #include "console/screen.h"
-#include "model/display.h"
-#include "model/keyboard.h"
 
 namespace quorvel {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "model/fault.h"
+#include "base/fault.h"
 
 namespace quorvel {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "model/clock_reading.h"
+#include "base/clock_reading.h"
 
 namespace quorvel {
 

@@ -12,7 +12,7 @@
 #include <cstddef>
 #include <system_error>
 
-#include "model/milliseconds_left.h"
+#include "base/milliseconds_left.h"
 
 namespace quorvel {
 

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "model/fault.h"
-#include "model/printable_text.h"
+#include "base/fault.h"
+#include "base/printable_text.h"
 #include "printer/ipp_connection.h"
 
 namespace quorvel {

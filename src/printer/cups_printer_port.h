@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "model/printer_port.h"
+#include "base/printer_port.h"
 #include "printer/cups_library.h"
 #include "printer/printer_choice.h"
 

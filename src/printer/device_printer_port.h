@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "model/printer_port.h"
+#include "base/printer_port.h"
 
 namespace quorvel {
 

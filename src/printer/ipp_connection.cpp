@@ -4,9 +4,9 @@
 #include <string>
 #include <utility>
 
-#include "model/fault.h"
-#include "model/milliseconds_left.h"
-#include "model/printable_text.h"
+#include "base/fault.h"
+#include "base/milliseconds_left.h"
+#include "base/printable_text.h"
 #include "printer/timeout_text.h"
 
 namespace quorvel {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "model/printable_text.h"
+#include "base/printable_text.h"
 
 namespace quorvel {
 

@@ -1,6 +1,6 @@
 #include "printer/last_fault_port.h"
 
-#include "model/fault.h"
+#include "base/fault.h"
 
 namespace quorvel {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "model/printer_port.h"
+#include "base/printer_port.h"
 
 namespace quorvel {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/app_state.h"
-#include "model/session.h"
+#include "screens/app_state.h"
+#include "screens/session.h"
 #include "solver/circle.h"
 
 namespace quorvel {

@@ -3,8 +3,8 @@
 #include <string_view>
 
 #include "console/screen.h"
-#include "model/app_state.h"
-#include "model/session.h"
+#include "screens/app_state.h"
+#include "screens/session.h"
 
 namespace quorvel {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "model/session.h"
+#include "screens/session.h"
 
 namespace quorvel {
 

@@ -6,7 +6,7 @@
 
 #include <utility>
 
-#include "model/printer_port.h"
+#include "base/printer_port.h"
 
 namespace quorvel {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "console/console.h"
-#include "model/app_state.h"
 #include "numeric/number_text.h"
+#include "screens/app_state.h"
 #include "screens/printer_channel.h"
 #include "sketch/draw_sketch.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "model/printable_text.h"
+#include "base/printable_text.h"
 #include "sketch/length_text.h"
 #include "sketch/sketch_plan.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "model/fault.h"
+#include "base/fault.h"
 #include "numeric/extended.h"
 #include "solver/power.h"
 

@@ -1,6 +1,6 @@
 #include "solver/power.h"
 
-#include "model/fault.h"
+#include "base/fault.h"
 
 namespace quorvel {
 

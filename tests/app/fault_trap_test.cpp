@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "app/program.h"
+#include "base/fault.h"
 #include "console/program_exit.h"
-#include "model/fault.h"
 #include "program_session.h"
 #include "support/keys.h"
 #include "support/screen_picture.h"

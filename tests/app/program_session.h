@@ -4,10 +4,10 @@
 
 #include "app/start_up.h"
 #include "console/console.h"
-#include "model/app_state.h"
-#include "model/session.h"
+#include "screens/app_state.h"
 #include "screens/entry_screen.h"
 #include "screens/printer_channel.h"
+#include "screens/session.h"
 #include "support/fixed_clock.h"
 #include "support/recording_display.h"
 #include "support/recording_printer_port.h"

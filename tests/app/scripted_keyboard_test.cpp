@@ -5,8 +5,8 @@
 #include <exception>
 #include <type_traits>
 
+#include "base/fault.h"
 #include "console/console.h"
-#include "model/fault.h"
 #include "support/keys.h"
 #include "support/recording_display.h"
 

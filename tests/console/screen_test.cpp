@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "model/fault.h"
+#include "base/fault.h"
 
 namespace quorvel {
 namespace {

@@ -17,24 +17,24 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// What each folder may include besides itself. The model is the bottom: the program's shared
-// language, used by every folder and using none.
+// What each folder may include besides itself. The base is the bottom: used by every folder and
+// using none.
 const std::map<std::string, std::set<std::string>> kAllowed = {
-    {"model", {}},
-    {"numeric", {"model"}},
-    {"solver", {"model", "numeric"}},
+    {"base", {}},
+    {"numeric", {"base"}},
+    {"solver", {"base", "numeric"}},
     // The sketch is drawn from the entries and the solver's circle, knowing nothing of a terminal.
-    {"sketch", {"model", "numeric", "solver"}},
-    {"console", {"model"}},
-    {"console/terminal", {"model", "console"}},
+    {"sketch", {"base", "numeric", "solver"}},
+    {"console", {"base"}},
+    {"console/terminal", {"base", "console"}},
     // The editor takes its keys from the console and reads numbers by numeric's grammar.
-    {"editor", {"model", "console", "numeric"}},
-    {"printer", {"model"}},
+    {"editor", {"base", "console", "numeric"}},
+    {"printer", {"base"}},
     // The screens show numbers and dates in numeric's texts, and hand the display the sketch.
-    {"screens", {"model", "numeric", "solver", "sketch", "console", "editor", "printer"}},
-    {"batch", {"model", "numeric", "solver"}},
+    {"screens", {"base", "numeric", "solver", "sketch", "console", "editor", "printer"}},
+    {"batch", {"base", "numeric", "solver"}},
     {"app",
-     {"model", "numeric", "solver", "console", "console/terminal", "editor", "printer", "screens",
+     {"base", "numeric", "solver", "console", "console/terminal", "editor", "printer", "screens",
       "batch"}},
 };
 

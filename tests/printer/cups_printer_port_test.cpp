@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "app/program.h"
-#include "model/fault.h"
+#include "base/fault.h"
 #include "printer/ipp_peer.h"
 #include "printer/last_fault_port.h"
 #include "printer/private_cupsd.h"

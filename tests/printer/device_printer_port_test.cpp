@@ -19,14 +19,14 @@
 #include <thread>
 
 #include "app/program.h"
+#include "base/fault.h"
 #include "console/console.h"
-#include "model/app_state.h"
-#include "model/fault.h"
-#include "model/session.h"
 #include "printer/solved_report.h"
+#include "screens/app_state.h"
 #include "screens/entry_screen.h"
 #include "screens/printer_channel.h"
 #include "screens/report.h"
+#include "screens/session.h"
 #include "support/fixed_clock.h"
 #include "support/keys.h"
 #include "support/recording_display.h"

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "console/console.h"
-#include "model/app_state.h"
-#include "model/session.h"
+#include "screens/app_state.h"
 #include "screens/entry_screen.h"
 #include "screens/printer_channel.h"
 #include "screens/report.h"
+#include "screens/session.h"
 #include "support/fixed_clock.h"
 #include "support/keys.h"
 #include "support/recording_display.h"

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "model/fault.h"
+#include "base/fault.h"
 #include "support/recording_printer_port.h"
 
 namespace quorvel {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "model/clock.h"
+#include "base/clock.h"
 #include "results_fixture.h"
 
 namespace quorvel {

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "model/fault.h"
+#include "base/fault.h"
 
 namespace quorvel {
 namespace {

@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "model/clock.h"
+#include "base/clock.h"
 
 namespace quorvel {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "console/display.h"
 #include "console/screen.h"
-#include "model/display.h"
 
 namespace quorvel {
 

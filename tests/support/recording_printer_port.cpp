@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "model/fault.h"
+#include "base/fault.h"
 
 namespace quorvel {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "model/printer_port.h"
+#include "base/printer_port.h"
 
 namespace quorvel {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "console/key_event.h"
-#include "model/keyboard.h"
+#include "console/keyboard.h"
 
 namespace quorvel {
 

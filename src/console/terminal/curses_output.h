@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "console/display.h"
 #include "console/screen.h"
 #include "console/terminal/panel_place.h"
-#include "model/display.h"
 
 namespace quorvel {
 

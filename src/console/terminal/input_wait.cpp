@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-#include "model/milliseconds_left.h"
+#include "base/milliseconds_left.h"
 
 namespace quorvel {
 

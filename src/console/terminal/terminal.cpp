@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/write_all.h"
 #include "console/program_exit.h"
 #include "console/terminal/crash_guard.h"
 #include "console/terminal/curses_output.h"
@@ -23,7 +24,6 @@
 #include "console/terminal/signal_pipe.h"
 #include "console/terminal/terminal_problem.h"
 #include "console/terminal/terminfo_keys.h"
-#include "model/write_all.h"
 
 namespace quorvel {
 namespace {

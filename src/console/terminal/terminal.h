@@ -9,12 +9,12 @@
 #include <string_view>
 #include <vector>
 
+#include "console/display.h"
 #include "console/key_event.h"
+#include "console/keyboard.h"
 #include "console/screen.h"
 #include "console/terminal/key_decoder.h"
 #include "console/terminal/terminal_modes.h"
-#include "model/display.h"
-#include "model/keyboard.h"
 
 struct screen;  // the curses SCREEN, kept out of this header so that only this folder sees curses
 

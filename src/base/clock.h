@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/clock_reading.h"
+#include "base/clock_reading.h"
 
 namespace quorvel {
 

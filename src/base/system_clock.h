@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/clock.h"
+#include "base/clock.h"
 
 namespace quorvel {
 

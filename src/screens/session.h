@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/app_state.h"
-#include "model/clock.h"
+#include "base/clock.h"
+#include "screens/app_state.h"
 
 namespace quorvel {
 

@@ -1,8 +1,8 @@
-#include "console/system_clock.h"
+#include "base/system_clock.h"
 
 #include <time.h>
 
-#include "model/fault.h"
+#include "base/fault.h"
 
 namespace quorvel {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "model/one_based.h"
+#include "base/one_based.h"
 
 namespace quorvel {
 
