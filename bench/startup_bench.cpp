@@ -20,9 +20,9 @@
 #include <string_view>
 #include <vector>
 
-#include "console/terminal/pty_harness.h"
 #include "measures.h"
 #include "support/entry_screen_picture.h"
+#include "support/pty_harness.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "console/terminal/pty_harness.h"
 #include "measures.h"
 #include "support/entry_screen_picture.h"
+#include "support/pty_harness.h"
 
 namespace {
 

@@ -23,9 +23,9 @@
 #include <vector>
 
 #include "console/key_event.h"
-#include "console/terminal/key_decoder.h"
-#include "console/terminal/key_table.h"
 #include "fuzz_support.h"
+#include "keys/key_decoder.h"
+#include "keys/key_table.h"
 
 namespace quorvel::fuzz {
 namespace {

@@ -44,7 +44,7 @@ man_errors=$(MANWIDTH=80 LC_ALL=C.UTF-8 man --warnings -l "$unpacked/usr/share/m
 [ -z "$man_errors" ] || fail "man warns about the page:"$'\n'"$man_errors"
 
 # One run on a pseudo-terminal: the entry screen, then Esc ends it with status 0.
-e2e=build/tests/console/terminal/terminal_e2e_tests
+e2e=build/tests/e2e_tests
 [ -x "$e2e" ] || make build
 run=$(QUORVEL_E2E_BINARY=$quorvel "$e2e" \
   --gtest_filter=StartAndQuitTest.EscClearsTheScreenEndsWithStatusZeroAndHandsTheTerminalBack) ||

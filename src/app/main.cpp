@@ -20,9 +20,9 @@
 #include "batch/batch_run.h"
 #include "console/program_exit.h"
 #include "console/screen.h"
-#include "console/terminal/terminal.h"
 #include "printer/last_fault_port.h"
 #include "printer/printer_choice.h"
+#include "terminal/terminal.h"
 
 namespace {
 

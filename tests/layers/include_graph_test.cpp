@@ -26,7 +26,8 @@ const std::map<std::string, std::set<std::string>> kAllowed = {
     // The sketch is drawn from the entries and the solver's circle, knowing nothing of a terminal.
     {"sketch", {"base", "numeric", "solver"}},
     {"console", {"base"}},
-    {"console/terminal", {"base", "console"}},
+    {"keys", {"base", "console"}},
+    {"terminal", {"base", "console", "keys"}},
     // The editor takes its keys from the console and reads numbers by numeric's grammar.
     {"editor", {"base", "console", "numeric"}},
     {"printer", {"base"}},
@@ -34,7 +35,7 @@ const std::map<std::string, std::set<std::string>> kAllowed = {
     {"screens", {"base", "numeric", "solver", "sketch", "console", "editor", "printer"}},
     {"batch", {"base", "numeric", "solver"}},
     {"app",
-     {"base", "numeric", "solver", "console", "console/terminal", "editor", "printer", "screens",
+     {"base", "numeric", "solver", "console", "keys", "terminal", "editor", "printer", "screens",
       "batch"}},
 };
 
@@ -47,7 +48,7 @@ struct Include {
   std::string included;  // the folder of the included header
 };
 
-// The folder of a file of src/, "console/terminal" for src/console/terminal/terminal.h.
+// The folder of a file of src/, "terminal" for src/terminal/terminal.h.
 std::string FolderOf(const fs::path& relative) {
   return relative.parent_path().generic_string();
 }
