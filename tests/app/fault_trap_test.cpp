@@ -7,7 +7,7 @@
 #include "app/program.h"
 #include "base/fault.h"
 #include "console/program_exit.h"
-#include "program_session.h"
+#include "program/program_session.h"
 #include "support/keys.h"
 #include "support/screen_picture.h"
 

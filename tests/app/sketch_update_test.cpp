@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/program_session.h"
+#include "program/program_session.h"
 #include "support/keys.h"
 
 namespace quorvel {

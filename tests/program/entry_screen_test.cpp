@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "app/program.h"
-#include "app/program_session.h"
 #include "console/key_event.h"
+#include "program/program_session.h"
 #include "support/entry_screen_picture.h"
 #include "support/keys.h"
 #include "support/screen_picture.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "batch_process.h"
+#include "batch/batch_process.h"
 #include "editor/pasted_numbers.h"
 #include "numeric/number_row.h"
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/program_session.h"
-#include "batch_process.h"
+#include "batch/batch_process.h"
 #include "numeric/plain_number.h"
+#include "program/program_session.h"
 #include "support/keys.h"
 
 namespace quorvel {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/program.h"
-#include "results_fixture.h"
+#include "screens/results_fixture.h"
 #include "support/fixed_clock.h"
 #include "support/keys.h"
 #include "support/recording_display.h"
