@@ -9,7 +9,6 @@
 #include "numeric/number_text.h"
 #include "sketch/draw_sketch.h"
 #include "sketch/sketch_plan.h"
-#include "solver/circle.h"
 
 namespace quorvel {
 namespace {
@@ -21,6 +20,23 @@ struct Panel {
 
 // The panels the terminal gives: narrowest and wide at the right, shortest and tall below.
 constexpr Panel kPanels[] = {{30, 24}, {49, 40}, {79, 9}, {79, 14}, {120, 50}};
+
+// The solution of the sketch's entries as the solver would store it: the circle through the
+// three points, in long double relative to the first, or none for points on one line. The sketch
+// must draw whatever circle it is handed, so the test need not take it from the solver.
+SketchSolution CircleThrough(const std::array<std::string, 6>& entries) {
+  std::array<long double, 6> v;
+  for (int i = 0; i < 6; ++i)
+    v[i] = ParseNumber(entries[i]);
+  const long double a2 = v[2] - v[0], b2 = v[3] - v[1], a3 = v[4] - v[0], b3 = v[5] - v[1];
+  const long double det = 2 * (a2 * b3 - b2 * a3);
+  if (det == 0)
+    return {SketchSolution::Kind::kOneLine};
+  const long double s2 = a2 * a2 + b2 * b2, s3 = a3 * a3 + b3 * b3;
+  const long double ca = (s2 * b3 - s3 * b2) / det, cb = (a2 * s3 - a3 * s2) / det;
+  return {SketchSolution::Kind::kCircle, static_cast<double>(v[0] + ca),
+          static_cast<double>(v[1] + cb), static_cast<double>(std::sqrt(ca * ca + cb * cb))};
+}
 
 // A coordinate as a user would type it: at most 18 characters, millimetres at most.
 std::string EntryText(double value) {
@@ -47,15 +63,7 @@ class RandomTriangles {
       input.entries[2 * n + 1] = EntryText(originB + across);
     }
     input.labels = unit(random_) < 0.5 ? SketchLabels::kNorthEast : SketchLabels::kXY;
-    Triangle points;
-    for (int n = 0; n < 3; ++n)
-      points[n] = {ParseNumber(input.entries[2 * n]), ParseNumber(input.entries[2 * n + 1])};
-    const CircleSolution solved = SolveCircle(points);
-    if (solved.outcome == CircleOutcome::kCircle)
-      input.solution = {SketchSolution::Kind::kCircle, solved.centerA, solved.centerB,
-                        solved.radius};
-    else
-      input.solution.kind = SketchSolution::Kind::kOneLine;
+    input.solution = CircleThrough(input.entries);
     return input;
   }
 
@@ -160,15 +168,7 @@ TEST(SketchPropertyTest, TheFarthestAndNearestEntriesStayInsideThePanel) {
   for (const auto& entries : triangles) {
     SketchInput input;
     input.entries = entries;
-    Triangle points;
-    for (int n = 0; n < 3; ++n)
-      points[n] = {ParseNumber(entries[2 * n]), ParseNumber(entries[2 * n + 1])};
-    const CircleSolution solved = SolveCircle(points);
-    if (solved.outcome == CircleOutcome::kCircle)
-      input.solution = {SketchSolution::Kind::kCircle, solved.centerA, solved.centerB,
-                        solved.radius};
-    else
-      input.solution.kind = SketchSolution::Kind::kOneLine;
+    input.solution = CircleThrough(entries);
     for (const Panel& panel : kPanels) {
       SCOPED_TRACE(entries[0] + " " + entries[2] + " in " + std::to_string(panel.width));
       const SketchPlan plan = PlanSketch(input, panel.width, panel.height);
