@@ -10,9 +10,10 @@ class Screen;
 
 // Draws a picture for the cells a terminal has beyond the screen, at the size there is room for:
 // `height` rows of `width` cells, one code point each, every one a single column wide; ASCII
-// alone when `unicode` is false.
-using PanelPainter =
-    std::function<std::vector<std::u32string>(int width, int height, bool unicode)>;
+// alone when `unicode` is false. `cellAspect` is a cell's height over its width on the screen,
+// as the terminal tells it, else 2.
+using PanelPainter = std::function<std::vector<std::u32string>(int width, int height, bool unicode,
+                                                               double cellAspect)>;
 
 // Where the screen is shown: a terminal, or nothing at all in headless tests.
 class Display {

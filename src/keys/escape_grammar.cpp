@@ -64,6 +64,31 @@ std::optional<Reply> ReplyTo(std::string_view parameters, unsigned char final) {
   return std::nullopt;
 }
 
+// The numbers of a cell-size answer, "6;height;width" before its final "t"; nullopt for any other
+// sequence. A number past any screen's is no answer either.
+std::optional<CellPixels> CellSizeAnswer(std::string_view parameters, unsigned char final) {
+  constexpr std::string_view kIntroducer = "6;";
+  if (final != 't' || parameters.substr(0, kIntroducer.size()) != kIntroducer)
+    return std::nullopt;
+  int numbers[2] = {0, 0};
+  std::size_t count = 0;
+  std::size_t digits = 0;
+  for (char c : parameters.substr(kIntroducer.size())) {
+    if (c == ';' && count == 0 && digits > 0) {
+      ++count;
+      digits = 0;
+    } else if (c >= '0' && c <= '9' && digits < 5) {
+      numbers[count] = numbers[count] * 10 + (c - '0');
+      ++digits;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (count != 1 || digits == 0)
+    return std::nullopt;
+  return CellPixels{numbers[1], numbers[0]};
+}
+
 // ESC [ ... or the 8-bit CSI ...: a control sequence, up to its final byte. `start`: where its
 // parameters begin, after the introducer. `escPrefix`: an ESC came before it.
 Unit ParseControlSequence(std::string_view bytes, bool escPrefix, std::size_t start = 2) {
@@ -110,6 +135,12 @@ Unit ParseControlSequence(std::string_view bytes, bool escPrefix, std::size_t st
     if (auto reply = ReplyTo(parameters, final); reply && !escPrefix) {
       Unit unit = Done(i + 1);
       unit.reply = reply;
+      return unit;
+    }
+    if (auto cell = CellSizeAnswer(parameters, final); cell && !escPrefix) {
+      Unit unit = Done(i + 1);
+      unit.reply = Reply::kCellSize;
+      unit.cellPixels = *cell;
       return unit;
     }
   }

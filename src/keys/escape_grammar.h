@@ -18,6 +18,14 @@ inline constexpr unsigned char kCsi8 = 0x9b;
 enum class Reply {
   kKeyboardFlags,     // ESC [ ? flags u: the terminal implements the kitty keyboard protocol
   kDeviceAttributes,  // ESC [ ? ... c: the primary device attributes
+  kCellSize,          // ESC [ 6 ; height ; width t: a character cell's size in pixels
+};
+
+// A character cell's size in pixels, as a terminal answers the cell-size query.
+struct CellPixels {
+  int width = 0;
+  int height = 0;
+  bool operator==(const CellPixels&) const = default;
 };
 
 // Byte classes of the control sequence grammar.
@@ -58,6 +66,7 @@ struct Unit {
   std::string_view intermediates;
   bool escPrefix = false;  // an ESC in front of the sequence: Alt with its key
   std::optional<Reply> reply = std::nullopt;
+  CellPixels cellPixels;  // of a kCellSize reply
 };
 
 // No key string comes near this length; a sequence that reaches it is skipped, not stored.

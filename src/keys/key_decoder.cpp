@@ -14,12 +14,24 @@ using escape_grammar::kBel;
 using escape_grammar::kEsc;
 using escape_grammar::Unit;
 
+// A terminal's answer, with the cell size a cell-size answer carries.
+struct Answer {
+  KeyDecoder::Reply reply;
+  escape_grammar::CellPixels cellPixels;
+};
+
+std::optional<Answer> AnswerOf(const Unit& unit) {
+  if (!unit.reply)
+    return std::nullopt;
+  return Answer{*unit.reply, unit.cellPixels};
+}
+
 // What the bytes at the front of the pending buffer amount to, and the key they are.
 struct Decoded {
   Unit::Status status = Unit::Status::kNeedMore;
   std::size_t length = 0;
   std::optional<KeyEvent> key;
-  std::optional<KeyDecoder::Reply> reply;
+  std::optional<Answer> reply;
 };
 
 // The unit at the front of `bytes`: a key string of the table if one fits, else the grammar's.
@@ -31,7 +43,7 @@ Decoded Step(const SequenceTable& table, std::string_view bytes, bool settle) {
     return Decoded{Unit::Status::kDone, match->length, match->key, std::nullopt};
   const Unit unit = escape_grammar::Parse(bytes);
   if (!settle || unit.status == Unit::Status::kDone)
-    return Decoded{unit.status, unit.length, key_table::UnitKey(unit), unit.reply};
+    return Decoded{unit.status, unit.length, key_table::UnitKey(unit), AnswerOf(unit)};
   // Still alone when the time is up, an ESC is the Esc key; anything else unfinished is no key.
   if (bytes.size() == 1 && static_cast<unsigned char>(bytes[0]) == kEsc)
     return Decoded{Unit::Status::kDone, 1, key_table::EscKey(), std::nullopt};
@@ -123,6 +135,10 @@ std::vector<KeyDecoder::Reply> KeyDecoder::TakeReplies() {
   return std::exchange(replies_, {});
 }
 
+std::optional<escape_grammar::CellPixels> KeyDecoder::TakeCellPixels() {
+  return std::exchange(cellPixels_, std::nullopt);
+}
+
 void KeyDecoder::Accept(unsigned char byte, std::vector<KeyEvent>& out) {
   if (paste_.Receiving()) {
     Paste(byte, out);
@@ -153,8 +169,11 @@ void KeyDecoder::Drain(bool settle, std::vector<KeyEvent>& out) {
     discarded_ -= std::min(discarded_, unit.length);
     if (unit.key && !discarded)
       out.push_back(*unit.key);
-    if (unit.reply)
-      replies_.push_back(*unit.reply);
+    if (unit.reply) {
+      replies_.push_back(unit.reply->reply);
+      if (unit.reply->reply == Reply::kCellSize)
+        cellPixels_ = unit.reply->cellPixels;
+    }
     pending_.erase(0, unit.length);
     if (unit.status == Unit::Status::kDone)
       continue;

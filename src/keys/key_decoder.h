@@ -61,6 +61,8 @@ class KeyDecoder {
   void Reset();
   // The answers to queries seen since the last call, oldest first.
   std::vector<Reply> TakeReplies();
+  // The cell size of the last cell-size answer since the last call.
+  std::optional<escape_grammar::CellPixels> TakeCellPixels();
   // How many bytes are held for a unit that more bytes may still complete; bounded whatever the
   // terminal sends.
   std::size_t PendingBytes() const { return pending_.size(); }
@@ -97,6 +99,7 @@ class KeyDecoder {
   Skipping skipping_ = Skipping::kNone;
   TimePoint lastByteAt_{};  // the Esc timeout runs from the last byte received
   std::vector<Reply> replies_;
+  std::optional<escape_grammar::CellPixels> cellPixels_;
   PasteReceiver paste_;
 };
 

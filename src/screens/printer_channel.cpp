@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/fault.h"
+#include "base/printable_text.h"
 #include "numeric/number_text.h"
 
 namespace quorvel {
@@ -86,7 +87,7 @@ void PrinterChannel::EndReport() {
   if (!open_)
     return;
   Noting([this] { port_.EndReport(); });
-  outcome_ = name_.empty() ? "printed" : "printed on " + name_;
+  outcome_ = name_.empty() ? "printed" : "printed on " + PrintableText(name_);
 }
 
 }  // namespace quorvel

@@ -31,7 +31,8 @@ class PrinterChannel {
 
   int column() const { return column_; }
   // How the last report ended: "printed on NAME", the reason of the fault that stopped it, or
-  // empty before the first.
+  // empty before the first. Printable text: the name is escaped here, and a fault's reason was
+  // made printable where it was worded, so it is shown as it is.
   const std::string& outcome() const { return outcome_; }
   bool open() const { return open_; }
 

@@ -46,9 +46,9 @@ SketchInput InputOf(const Session& session) {
 
 void ShowSketch(Session& session) {
   session.console.display.PresentPanel([input = InputOf(session)](int width, int height,
-                                                                  bool unicode) {
-    const SketchGrid grid =
-        DrawSketch(input, width, height, unicode ? SketchGlyphs::kUnicode : SketchGlyphs::kAscii);
+                                                                  bool unicode, double cellAspect) {
+    const SketchGrid grid = DrawSketch(
+        input, width, height, unicode ? SketchGlyphs::kUnicode : SketchGlyphs::kAscii, cellAspect);
     std::vector<std::u32string> rows;
     for (int row = 0; row < grid.height(); ++row)
       rows.push_back(grid.Row(row));

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "base/printable_text.h"
 #include "sketch/length_text.h"
 #include "sketch/sketch_plan.h"
 
@@ -19,7 +18,7 @@ constexpr double kStepDots = 0.5;
 // The longest a curve is followed, in steps, whatever its size.
 constexpr double kMostSteps = 200000;
 
-// The dots of the drawing area, gathered before they become cells.
+// Dots gathered before they become cells: the drawing area's, or the scale bar's row.
 class DotCanvas {
  public:
   DotCanvas(int cols, int rows)
@@ -36,12 +35,13 @@ class DotCanvas {
     bits_[static_cast<std::size_t>(y / 4) * cols_ + x / 2] |= kBit[y % 4][x % 2];
   }
 
-  void Paint(SketchGrid& grid, SketchGlyphs glyphs) const {
+  // Puts the cells that hold a dot into the grid, from row `top` down.
+  void Paint(SketchGrid& grid, SketchGlyphs glyphs, int top = 0) const {
     for (int row = 0; row < rows_; ++row) {
       for (int col = 0; col < cols_; ++col) {
         const std::uint8_t bits = bits_[static_cast<std::size_t>(row) * cols_ + col];
         if (bits != 0)
-          grid.Put(row, col, glyphs == SketchGlyphs::kUnicode ? U'\u2800' + bits : U'.');
+          grid.Put(top + row, col, glyphs == SketchGlyphs::kUnicode ? U'\u2800' + bits : U'.');
       }
     }
   }
@@ -59,34 +59,49 @@ DotPoint Plus(DotPoint p, DotPoint q, double k = 1) {
   return {p.x + k * q.x, p.y + k * q.y};
 }
 
-// The whole circle, followed round in steps of half a dot.
-void DrawWholeCircle(DotCanvas& canvas, DotPoint centre, double radius) {
-  const double steps = std::min(std::ceil(2 * kPi * radius / kStepDots) + 8, kMostSteps);
+// A place in terms of a dot's width both ways, where a circle on the screen is a circle, and
+// back.
+DotPoint Square(DotPoint p, double dotAspect) {
+  return {p.x, p.y * dotAspect};
+}
+DotPoint Unsquare(DotPoint p, double dotAspect) {
+  return {p.x, p.y / dotAspect};
+}
+
+// The whole circle, followed round in steps of at most half a dot either way; `radius` in dot
+// widths. Where a dot is not square the circle is an ellipse of dots.
+void DrawWholeCircle(DotCanvas& canvas, DotPoint centre, double radius, double dotAspect) {
+  const double dotsRound = radius * std::max(1.0, 1 / dotAspect);
+  const double steps = std::min(std::ceil(2 * kPi * dotsRound / kStepDots) + 8, kMostSteps);
   for (double i = 0; i < steps; ++i) {
     const double t = 2 * kPi * i / steps;
-    canvas.Plot({centre.x + radius * std::cos(t), centre.y + radius * std::sin(t)});
+    canvas.Plot({centre.x + radius * std::cos(t), centre.y + radius / dotAspect * std::sin(t)});
   }
 }
 
 // The arc of a circle far larger than the view, near the view's middle. It is followed from the
 // point of the circle nearest the middle, in terms of the middle's distance from the circle, so
-// that a radius of millions of dots loses nothing to cancellation.
-void DrawArc(DotCanvas& canvas, DotPoint middle, DotPoint centre, double radius) {
-  const double dx = middle.x - centre.x;
-  const double dy = middle.y - centre.y;
+// that a radius of millions of dots loses nothing to cancellation. Worked out where a dot is
+// square, `radius` in dot widths.
+void DrawArc(DotCanvas& canvas, DotPoint middle, DotPoint centre, double radius, double dotAspect) {
+  const DotPoint m = Square(middle, dotAspect);
+  const DotPoint c = Square(centre, dotAspect);
+  const double dx = m.x - c.x;
+  const double dy = m.y - c.y;
   const double distance = std::hypot(dx, dy);
   if (!(distance > 0))
     return;
   const DotPoint out{dx / distance, dy / distance};  // from the centre through the middle
   const DotPoint along{-out.y, out.x};
   const double offset = radius - distance;  // of the circle beyond the middle
-  const double reach = std::hypot(canvas.dotsWide(), canvas.dotsHigh());
-  for (double s = -reach; s <= reach; s += kStepDots) {
+  const double reach = std::hypot(canvas.dotsWide(), canvas.dotsHigh() * dotAspect);
+  const double step = kStepDots * std::min(1.0, dotAspect);
+  for (double s = -reach; s <= reach; s += step) {
     if (std::abs(s) > radius)
       continue;
     const double half = std::asin(s / radius) / 2;
     const double drop = 2 * radius * std::sin(half) * std::sin(half);
-    canvas.Plot(Plus(Plus(middle, out, offset - drop), along, s));
+    canvas.Plot(Unsquare(Plus(Plus(m, out, offset - drop), along, s), dotAspect));
   }
 }
 
@@ -143,6 +158,8 @@ void DrawArrowToCentre(SketchGrid& grid, const SketchPlan& plan, DotPoint middle
   if (!(distance > 0) || plan.areaRows < 1)
     return;
   const DotPoint unit{dx / distance, dy / distance};
+  // The arrow points as the centre lies on the screen, and the text says how far it is there.
+  const DotPoint onScreen = Square({dx, dy}, plan.frame.dotAspect());
   // The cell nearest the area's edge in that direction, one cell in from it; a dot is half a
   // cell wide and a quarter of one high.
   const double halfWide = std::max(plan.width / 2.0 - 1, 0.0);
@@ -154,9 +171,10 @@ void DrawArrowToCentre(SketchGrid& grid, const SketchPlan& plan, DotPoint middle
                              plan.width - 1);
   const int row = std::clamp(static_cast<int>(std::floor(plan.areaRows / 2.0 + unit.y * k / 4)), 0,
                              plan.areaRows - 1);
-  const std::u32string text = CodePoints("centre " + LengthText(distance * plan.frame.dotSize()));
+  const std::u32string text = CodePoints(
+      "centre " + LengthText(std::hypot(onScreen.x, onScreen.y) * plan.frame.dotWidth()));
   const int length = static_cast<int>(text.size());
-  grid.Put(row, col, ArrowFor(unit, glyphs));
+  grid.Put(row, col, ArrowFor(onScreen, glyphs));
   if (kx <= ky) {  // at the left or the right edge: the text beside the arrow, inwards
     grid.PutText(row, unit.x > 0 ? col - 1 - length : col + 2, text);
   } else {  // at the top or the bottom: the text on the row inwards, centred under the arrow
@@ -165,7 +183,24 @@ void DrawArrowToCentre(SketchGrid& grid, const SketchPlan& plan, DotPoint middle
   }
 }
 
-// The axes named and pointed, then a bar of a round length with that length.
+// A bar whose end marks stand `dots` dots apart, from the left dot of cell `start`: in braille a
+// line across the cells' third row of dots and each end a whole column, so that the span is true
+// to the dot.
+void DrawBrailleBar(SketchGrid& grid, int row, int start, int dots) {
+  DotCanvas bar(grid.width(), 1);
+  const int first = 2 * start;
+  for (int x = first; x <= first + dots; ++x)
+    bar.Plot({x + 0.5, 2.5});
+  for (int y = 0; y < 4; ++y) {
+    bar.Plot({first + 0.5, y + 0.5});
+    bar.Plot({first + dots + 0.5, y + 0.5});
+  }
+  bar.Paint(grid, SketchGlyphs::kUnicode, row);
+}
+
+// The axes named and pointed, then a bar of a round length with that length. The bar's length is
+// the span between the middles of its end marks, true to the dot in braille and to half a cell in
+// ASCII, whose marks fill whole cells.
 void DrawLegend(SketchGrid& grid, const SketchPlan& plan, SketchLabels labels,
                 SketchGlyphs glyphs) {
   const bool unicode = glyphs == SketchGlyphs::kUnicode;
@@ -182,31 +217,41 @@ void DrawLegend(SketchGrid& grid, const SketchPlan& plan, SketchLabels labels,
   if (!plan.measurable)
     return;
   const int start = static_cast<int>(legend.size()) + 3;
-  // A bar of at most a third of the panel and 16 cells, and at least 2.
+  // A bar of at most a third of the panel and 16 cells, and at least 2: its marks span a cell
+  // less.
   const int mostCells = std::max(std::min(plan.width / 3, 16), 2);
-  const double cellLength = 2 * plan.frame.dotSize();
-  const double length = RoundLengthBelow(mostCells * cellLength);
-  const int cells = std::max(static_cast<int>(std::lround(length / cellLength)), 2);
-  std::u32string bar(static_cast<std::size_t>(cells), unicode ? U'\u2500' : U'-');
-  bar.front() = unicode ? U'\u251C' : U'|';
-  bar.back() = unicode ? U'\u2524' : U'|';
-  grid.PutText(row, start, bar + U' ' + CodePoints(LengthText(length)));
+  const double cellLength = 2 * plan.frame.dotWidth();
+  const double length = RoundLengthBelow((mostCells - 1) * cellLength);
+  int lastCell = 0;
+  if (unicode) {
+    const int dots = std::max(static_cast<int>(std::lround(length / plan.frame.dotWidth())), 1);
+    DrawBrailleBar(grid, row, start, dots);
+    lastCell = start + dots / 2;
+  } else {
+    const int cells = std::max(static_cast<int>(std::lround(length / cellLength)), 1);
+    lastCell = start + cells;
+    grid.PutText(row, start,
+                 U'|' + std::u32string(static_cast<std::size_t>(cells - 1), U'-') + U'|');
+  }
+  grid.PutText(row, lastCell + 2, CodePoints(LengthText(length)));
 }
 
-// The status line: a text from outside the program, made safe and cut to the panel.
-void DrawStatus(SketchGrid& grid, const std::string& status, SketchGlyphs glyphs) {
-  if (status.empty() || grid.height() < 1 || grid.width() < 1)
-    return;
-  std::u32string text = CodePoints(PrintableText(status, static_cast<std::size_t>(grid.width())));
-  if (glyphs == SketchGlyphs::kAscii)
-    std::replace(text.begin(), text.end(), U'\u2026', U'~');
-  grid.PutText(grid.height() - 1, 0, text);
+// The status rows at the bottom of the panel.
+void DrawStatus(SketchGrid& grid, const SketchPlan& plan, SketchGlyphs glyphs) {
+  const int rows = static_cast<int>(plan.status.size());
+  for (int i = 0; i < rows; ++i) {
+    std::u32string text = plan.status[static_cast<std::size_t>(i)];
+    if (glyphs == SketchGlyphs::kAscii)
+      std::replace(text.begin(), text.end(), U'\u2026', U'~');
+    grid.PutText(plan.height - rows + i, 0, text);
+  }
 }
 
 }  // namespace
 
-SketchGrid DrawSketch(const SketchInput& input, int width, int height, SketchGlyphs glyphs) {
-  const SketchPlan plan = PlanSketch(input, width, height);
+SketchGrid DrawSketch(const SketchInput& input, int width, int height, SketchGlyphs glyphs,
+                      double cellAspect) {
+  const SketchPlan plan = PlanSketch(input, width, height, cellAspect);
   SketchGrid grid(plan.width, plan.height);
   if (plan.width < 1 || plan.height < 1)
     return grid;
@@ -215,11 +260,12 @@ SketchGrid DrawSketch(const SketchInput& input, int width, int height, SketchGly
   const DotPoint centre = plan.frame.DotOf(s.centerA, s.centerB);
   const DotPoint middle{1.0 * plan.width, 2.0 * plan.areaRows};
   const bool circle = s.kind == SketchSolution::Kind::kCircle;
-  const double radius = s.radius / plan.frame.dotSize();
+  const double radius = s.radius / plan.frame.dotWidth();
+  const double dotAspect = plan.frame.dotAspect();
   if (circle && plan.wholeCircle)
-    DrawWholeCircle(canvas, centre, radius);
+    DrawWholeCircle(canvas, centre, radius, dotAspect);
   else if (circle)
-    DrawArc(canvas, middle, centre, radius);
+    DrawArc(canvas, middle, centre, radius, dotAspect);
   else if (s.kind == SketchSolution::Kind::kOneLine)
     DrawLineThroughPoints(canvas, plan);
   canvas.Paint(grid, glyphs);
@@ -239,7 +285,7 @@ SketchGrid DrawSketch(const SketchInput& input, int width, int height, SketchGly
   }
   if (plan.height > plan.areaRows)
     DrawLegend(grid, plan, input.labels, glyphs);
-  DrawStatus(grid, input.status, glyphs);
+  DrawStatus(grid, plan, glyphs);
   return grid;
 }
 

@@ -30,7 +30,9 @@ struct SketchInput {
   std::array<std::string, 6> entries;  // the entry texts as the fields hold them, in field order
   SketchSolution solution;
   SketchLabels labels = SketchLabels::kNorthEast;
-  std::string status;  // the last printer outcome of the run, or empty
+  // The last printer outcome of the run, or empty: printable text, whatever came from outside in
+  // it escaped where it was taken in.
+  std::string status;
 };
 
 }  // namespace quorvel

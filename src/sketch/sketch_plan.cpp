@@ -4,12 +4,14 @@
 #include <cmath>
 
 #include "numeric/number_text.h"
+#include "sketch/status_lines.h"
 
 namespace quorvel {
 namespace {
 
-// Rows below the drawing area: the axes with the scale bar, and the status line.
-constexpr int kRowsBelowArea = 2;
+// The row below the drawing area with the axes and the scale bar; the status rows follow it, one
+// at least, so that the picture keeps its size whenever the status fits on one row.
+constexpr int kLegendRows = 1;
 // Dots kept free at each side of the area, so that a marker at the box's edge stays inside it.
 constexpr double kInsetDots = 2;
 // A circle wider than this many times the points' extent is drawn as its arc near them.
@@ -51,22 +53,31 @@ bool Finite(const SketchSolution& s) {
          s.radius > 0;
 }
 
+// A dot's height over its width: half the cell's, as a cell is two dots wide and four tall. A
+// shape no terminal has is taken as the usual one rather than squeeze the picture to a line.
+double DotAspectOf(double cellAspect) {
+  constexpr double kUsualCellAspect = 2;
+  const bool plausible = cellAspect >= 0.5 && cellAspect <= 8;
+  return (plausible ? cellAspect : kUsualCellAspect) / 2;
+}
+
 }  // namespace
 
-SketchFrame::SketchFrame(SketchLabels labels, double left, double bottom, double dotSize,
-                         double offsetX, double offsetY, int areaDotsHigh)
+SketchFrame::SketchFrame(SketchLabels labels, double left, double bottom, double dotWidth,
+                         double dotHeight, double offsetX, double offsetY, int areaDotsHigh)
     : labels_(labels),
       left_(left),
       bottom_(bottom),
-      dotSize_(dotSize),
+      dotWidth_(dotWidth),
+      dotHeight_(dotHeight),
       offsetX_(offsetX),
       offsetY_(offsetY),
       areaDotsHigh_(areaDotsHigh) {}
 
 DotPoint SketchFrame::DotOf(double a, double b) const {
   const Upright p = UprightOf(labels_, a, b);
-  return {offsetX_ + (p.right - left_) / dotSize_,
-          areaDotsHigh_ - (offsetY_ + (p.up - bottom_) / dotSize_)};
+  return {offsetX_ + (p.right - left_) / dotWidth_,
+          areaDotsHigh_ - (offsetY_ + (p.up - bottom_) / dotHeight_)};
 }
 
 SketchCell SketchFrame::CellOf(double a, double b) const {
@@ -78,15 +89,20 @@ SketchCell SketchFrame::CellOf(double a, double b) const {
   return {cell(dot.y, 4), cell(dot.x, 2)};
 }
 
-SketchPlan PlanSketch(const SketchInput& input, int width, int height) {
+SketchPlan PlanSketch(const SketchInput& input, int width, int height, double cellAspect) {
   SketchPlan plan;
   plan.width = std::max(width, 0);
   plan.height = std::max(height, 0);
-  plan.areaRows = std::max(plan.height - kRowsBelowArea, 0);
+  plan.status = StatusLines(input.status, plan.width);
+  const int statusRows = std::max(static_cast<int>(plan.status.size()), 1);
+  plan.areaRows = std::max(plan.height - kLegendRows - statusRows, 0);
+  // The solver took an empty field as 0, so its circle passes through that place: a marker must
+  // stand there. Before it has answered, a point half typed is nowhere yet.
+  const bool solved = input.solution.kind != SketchSolution::Kind::kNone;
   for (int n = 0; n < 3; ++n) {
     const std::string& first = input.entries[static_cast<std::size_t>(2 * n)];
     const std::string& second = input.entries[static_cast<std::size_t>(2 * n + 1)];
-    if (!first.empty() && !second.empty())
+    if (solved || (!first.empty() && !second.empty()))
       plan.points.push_back({n + 1, ParseNumber(first), ParseNumber(second)});
   }
   plan.solution = input.solution;
@@ -107,22 +123,27 @@ SketchPlan PlanSketch(const SketchInput& input, int width, int height) {
     }
   }
 
+  const double dotAspect = DotAspectOf(cellAspect);
   const double dotsWide = 2.0 * plan.width;
   const double dotsHigh = 4.0 * plan.areaRows;
   const double usableWide = std::max(dotsWide - 2 * kInsetDots, 1.0);
   const double usableHigh = std::max(dotsHigh - 2 * kInsetDots, 1.0);
-  double dotSize = box.empty ? 0 : std::max(box.Width() / usableWide, box.Height() / usableHigh);
-  plan.measurable = std::isfinite(dotSize) && dotSize > 0;
+  // The units across a dot, for the box to fit both ways; a dot spans more of them down as it is
+  // taller than wide.
+  double dotWidth =
+      box.empty ? 0 : std::max(box.Width() / usableWide, box.Height() / (usableHigh * dotAspect));
+  plan.measurable = std::isfinite(dotWidth) && dotWidth > 0;
   if (!plan.measurable)
-    dotSize = 1;  // nothing to measure: any scale puts a lone point in the middle
-  const double boxDotsWide = box.empty ? 0 : box.Width() / dotSize;
-  const double boxDotsHigh = box.empty ? 0 : box.Height() / dotSize;
+    dotWidth = 1;  // nothing to measure: any scale puts a lone point in the middle
+  const double dotHeight = dotWidth * dotAspect;
+  const double boxDotsWide = box.empty ? 0 : box.Width() / dotWidth;
+  const double boxDotsHigh = box.empty ? 0 : box.Height() / dotHeight;
   // The box's lowest corner falls in the middle of a dot, so that a point there and the curve
   // through it, a rounding apart, light the same dot.
   const auto offset = [](double free) { return std::floor(free / 2) + 0.5; };
-  plan.frame =
-      SketchFrame(input.labels, box.left, box.bottom, dotSize, offset(dotsWide - boxDotsWide),
-                  offset(dotsHigh - boxDotsHigh), 4 * plan.areaRows);
+  plan.frame = SketchFrame(input.labels, box.left, box.bottom, dotWidth, dotHeight,
+                           offset(dotsWide - boxDotsWide), offset(dotsHigh - boxDotsHigh),
+                           4 * plan.areaRows);
   return plan;
 }
 

@@ -30,7 +30,9 @@ std::optional<WindowSize> CursesWindowSize() {
     return std::nullopt;
   return WindowSize{std::min<int>(size.ws_row, kLargestSide),
                     std::min<int>(size.ws_col, kLargestSide),
-                    size.ws_row > kLargestSide || size.ws_col > kLargestSide};
+                    size.ws_row > kLargestSide || size.ws_col > kLargestSide,
+                    static_cast<double>(size.ws_xpixel) / size.ws_col,
+                    static_cast<double>(size.ws_ypixel) / size.ws_row};
 }
 
 // Where the hardware cursor can be hidden, curses need not put it anywhere after an update;
@@ -39,6 +41,8 @@ CursesOutput::CursesOutput(bool utf8) : utf8_(utf8) {
   cursorHidden_ = curs_set(0) != ERR;
   leaveok(stdscr, cursorHidden_ ? TRUE : FALSE);
   glyphs_ = std::make_unique<GlyphTable>(utf8);
+  if (const std::optional<WindowSize> size = CursesWindowSize())
+    cellShape_.TakeWindow(size->cellWidth, size->cellHeight);
 }
 
 CursesOutput::~CursesOutput() = default;
@@ -110,8 +114,18 @@ void CursesOutput::ShowSizeNotice() {
 // The window size the kernel reports is the truth, whatever LINES and COLUMNS say, up to the
 // largest that curses is given.
 void CursesOutput::TakeWindowSize() {
-  if (const std::optional<WindowSize> size = CursesWindowSize())
+  if (const std::optional<WindowSize> size = CursesWindowSize()) {
     resizeterm(size->rows, size->cols);
+    if (cellShape_.TakeWindow(size->cellWidth, size->cellHeight))
+      panelStale_ = true;
+  }
+}
+
+bool CursesOutput::TakeCellAnswer(int cellWidth, int cellHeight) {
+  if (!cellShape_.TakeAnswer(cellWidth, cellHeight))
+    return false;
+  panelStale_ = true;
+  return true;
 }
 
 // After a resize or a resume the terminal's contents are unknown, so everything is sent again.
@@ -146,7 +160,7 @@ void CursesOutput::DrawPanel() {
     return;
   std::vector<std::u32string> rows;
   if (panel_)
-    rows = panel_(place->width, place->height, utf8_);
+    rows = panel_(place->width, place->height, utf8_, cellShape_.Aspect());
   rows.resize(static_cast<std::size_t>(place->height));
   std::vector<cchar_t> run(static_cast<std::size_t>(place->width));
   for (int row = 0; row < place->height; ++row) {

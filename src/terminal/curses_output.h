@@ -9,6 +9,7 @@
 
 #include "console/display.h"
 #include "console/screen.h"
+#include "terminal/cell_shape.h"
 #include "terminal/panel_place.h"
 
 namespace quorvel {
@@ -21,6 +22,9 @@ struct WindowSize {
   int rows = 0;
   int cols = 0;
   bool cut = false;
+  // A cell's size in pixels, from the window's as the kernel reports it; 0 where it reports none.
+  double cellWidth = 0;
+  double cellHeight = 0;
 };
 std::optional<WindowSize> CursesWindowSize();
 
@@ -46,9 +50,12 @@ class CursesOutput {
   // The notice, drawn once per size: keys typed meanwhile change nothing on it.
   void ShowSizeNotice();
   bool NoticeShown() const { return noticeShown_; }
-  // Takes the terminal's present size from the kernel; a size beyond what curses can hold well is
-  // taken as the largest it is given.
+  // Takes the terminal's present size from the kernel, and its cell's shape where the kernel
+  // reports pixels; a size beyond what curses can hold well is taken as the largest it is given.
   void TakeWindowSize();
+  // Takes the terminal's answer to the cell-size query; the next Draw paints the panel again when
+  // the shape changed, and true says so.
+  bool TakeCellAnswer(int cellWidth, int cellHeight);
   // Forgets what the terminal shows, so that the next drawing sends everything.
   void Clear();
 
@@ -60,6 +67,7 @@ class CursesOutput {
   std::unique_ptr<GlyphTable> glyphs_;
   bool utf8_ = false;
   PanelPainter panel_;
+  CellShape cellShape_;
   bool panelStale_ = true;                  // the panel's cells must be painted again
   std::optional<PanelPlace> panelPlace_;    // where curses holds the panel now
   std::vector<std::u32string> panelDrawn_;  // the panel's cells as curses holds them

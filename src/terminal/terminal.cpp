@@ -288,9 +288,14 @@ void Terminal::Take(std::vector<KeyEvent>& decoded, bool keep) {
   }
 }
 
+// A cell's shape that comes after the panel was drawn draws it again, at once: nothing else may
+// happen until the next key.
 void Terminal::HandleReplies() {
   for (KeyDecoder::Reply reply : decoder_->TakeReplies())
     SendModes(modes_->Answer(reply));
+  if (const auto cell = decoder_->TakeCellPixels();
+      cell && output_->TakeCellAnswer(cell->width, cell->height))
+    Refresh();
 }
 
 // A failed write leaves the terminal as it is; losing it is the key wait's to report.

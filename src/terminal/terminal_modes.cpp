@@ -5,10 +5,11 @@
 namespace quorvel {
 namespace {
 
-// Asks whether the terminal implements the kitty keyboard protocol, then for the primary device
-// attributes, which every terminal answers: an answer to the second without one to the first
-// means the protocol is not there. Neither answer is waited for.
-constexpr std::string_view kQueries = "\x1b[?u\x1b[c";
+// Asks whether the terminal implements the kitty keyboard protocol, then for the size of its
+// character cell in pixels (for the shape of the sketch), then for the primary device attributes,
+// which every terminal answers: an answer to the last without one to the first means the
+// protocol is not there. No answer is waited for.
+constexpr std::string_view kQueries = "\x1b[?u\x1b[16t\x1b[c";
 constexpr std::string_view kPasteOn = "\x1b[?2004h";
 constexpr std::string_view kPasteOff = "\x1b[?2004l";
 // The kitty keyboard protocol's "disambiguate escape codes", pushed on the terminal's stack of
@@ -52,6 +53,8 @@ std::string TerminalModes::Resume() {
 // An answer to the keyboard-protocol query turns the protocol on; one that comes after the device
 // attributes answers no query of ours.
 std::string TerminalModes::Answer(escape_grammar::Reply reply) {
+  if (reply == escape_grammar::Reply::kCellSize)
+    return {};  // the cell's shape, which sets no mode
   if (reply == escape_grammar::Reply::kDeviceAttributes) {
     attributesSeen_ = true;
     return {};

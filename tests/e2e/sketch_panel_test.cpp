@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +10,8 @@
 
 #include "quorvel_run.h"
 #include "sketch/draw_sketch.h"
+#include "sketch/sketch_grid.h"
+#include "sketch/status_lines.h"
 #include "solver/circle.h"
 #include "support/picture_text.h"
 
@@ -132,6 +135,22 @@ TEST(SketchPanelTest, TheScreenIsTodaysInEveryStateBesideThePanel) {
       << twins.Wide().Picture();
 }
 
+// Whether the bottom rows of the panel at columns left.. show the status whole, as the sketch
+// lays it out for the panel's width.
+bool ShowsStatus(const PtySession& session, int left, int width, const std::string& status) {
+  const std::vector<std::u32string> rows = StatusLines(status, width);
+  const int first = session.Rows() - static_cast<int>(rows.size()) + 1;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    std::u32string wanted = rows[i];
+    wanted.resize(static_cast<std::size_t>(width), U' ');
+    const std::u32string shown = CodePoints(session.Row(first + static_cast<int>(i)));
+    if (shown.substr(static_cast<std::size_t>(left - 1), wanted.size()) != wanted)
+      return false;
+  }
+  return true;
+}
+
+// The reason is read whole: where the panel is narrower than it, it wraps onto the rows above.
 TEST(SketchPanelTest, APrinterFaultIsTheStatusWhileItsMessageShows) {
   const TempFolder folder;
   ASSERT_FALSE(folder.path.empty());
@@ -142,19 +161,44 @@ TEST(SketchPanelTest, APrinterFaultIsTheStatusWhileItsMessageShows) {
   for (const char* key : {"\x1b[21~", "\x1b[18~", " "})  // F10, F7, any key
     ASSERT_TRUE(twins.Press(key));
   ASSERT_NE(twins.Small().Row(25).find("Printer needs attention"), std::string::npos);
-  EXPECT_EQ(twins.Wide().Row(40).substr(81, 8), "printer ") << twins.Wide().Picture();
-  EXPECT_EQ(twins.Tall().Row(40).substr(0, 8), "printer ") << twins.Tall().Picture();
+  const auto reason = [&](int cols) {
+    return "printer " + (folder.path / "absent" / "report").string() + std::to_string(cols) +
+           ": No such file or directory";
+  };
+  ASSERT_GT(reason(130).size(), 49u) << "longer than the panel is wide";
+  EXPECT_TRUE(ShowsStatus(twins.Wide(), 82, 49, reason(130))) << twins.Wide().Picture();
+  EXPECT_TRUE(ShowsStatus(twins.Tall(), 1, 79, reason(90))) << twins.Tall().Picture();
   ASSERT_TRUE(twins.Press(" "));
-  EXPECT_EQ(twins.Wide().Row(40).substr(81, 8), "printer ") << "kept after the message";
+  EXPECT_TRUE(ShowsStatus(twins.Wide(), 82, 49, reason(130))) << "kept after the message";
 }
 
-// The panel the sketch library draws for the triangle and its circle, row by row.
-std::string ExpectedPanel(int width, int height) {
+// The printer's name is outside text, made printable once where the fault is worded: the panel
+// shows it as standard error would, not escaped a second time.
+TEST(SketchPanelTest, AnEscapeInThePrintersNameIsShownEscapedOnce) {
+  const TempFolder folder;
+  ASSERT_FALSE(folder.path.empty());
+  PtySession::Options options;
+  options.rows = 40;
+  options.cols = 130;
+  options.env = {"QUORVEL_PRINTER=" + (folder.path / "a\x1b[2Jb" / "report").string()};
+  auto session = StartQuorvel(options);
+  ASSERT_TRUE(ShowsEntryScreen(*session));
+  ASSERT_TRUE(TypeKeys(*session, kTriangle));
+  ASSERT_TRUE(TypeKeys(*session, {std::string(keys::kF10), std::string(keys::kF7), " "}));
+  const std::string reason =
+      "printer " + (folder.path / "a\\x1B[2Jb" / "report").string() + ": No such file or directory";
+  EXPECT_TRUE(session->WaitFor([&] { return ShowsStatus(*session, 82, 49, reason); }))
+      << session->Picture();
+}
+
+// The panel the sketch library draws for the triangle and its circle, row by row, for cells of
+// that shape.
+std::string ExpectedPanel(int width, int height, double cellAspect = 2) {
   SketchInput input;
   input.entries = {"3", "7", "3", "1", "5", "1"};
   const CircleSolution solved = SolveCircle({Point{3, 7}, Point{3, 1}, Point{5, 1}});
   input.solution = {SketchSolution::Kind::kCircle, solved.centerA, solved.centerB, solved.radius};
-  const SketchGrid grid = DrawSketch(input, width, height, SketchGlyphs::kUnicode);
+  const SketchGrid grid = DrawSketch(input, width, height, SketchGlyphs::kUnicode, cellAspect);
   std::string picture;
   for (int row = 0; row < grid.height(); ++row) {
     for (char32_t c : grid.Row(row))
@@ -258,6 +302,76 @@ TEST(SketchPanelTest, ResizingTo80x25RemovesThePanelAndBackDrawsItAgain) {
     return Blank(Area(*session, 1, 40, 81, 90)) &&
            Area(*session, 27, 40, 1, 79).find('1') != std::string::npos;
   })) << session->Picture();
+}
+
+// The circle's width and height on the screen, in pixels, from the braille dots of the panel at
+// the right of a terminal with cells of cellWidth x cellHeight pixels; the legend and status rows
+// left out, as the bar is braille too.
+struct Extent {
+  double wide = 0;
+  double high = 0;
+};
+Extent CircleExtent(const PtySession& session, double cellWidth, double cellHeight) {
+  int left = 1 << 30, right = -1, top = 1 << 30, bottom = -1;  // in dots
+  for (int row = 1; row <= session.Rows() - 2; ++row) {
+    const std::u32string cells = CodePoints(session.Row(row));
+    for (std::size_t col = 81; col < cells.size(); ++col) {
+      const char32_t c = cells[col];
+      if (c < U'\u2800' || c > U'\u28FF')
+        continue;
+      static constexpr int kBitX[8] = {0, 0, 0, 1, 1, 1, 0, 1};
+      static constexpr int kBitY[8] = {0, 1, 2, 0, 1, 2, 3, 3};
+      for (int bit = 0; bit < 8; ++bit) {
+        if (((c - U'\u2800') & (1u << bit)) == 0)
+          continue;
+        const int x = 2 * static_cast<int>(col) + kBitX[bit];
+        const int y = 4 * (row - 1) + kBitY[bit];
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+    }
+  }
+  if (right < 0)
+    return {};
+  return {(right - left + 1) * cellWidth / 2, (bottom - top + 1) * cellHeight / 4};
+}
+
+// kitty's default cell of 9x20 pixels, said in the window size the kernel reports or only in the
+// answer to the cell-size query: either way the circle is as wide as it is high, to a dot. A
+// change of font size comes with a resize, which takes the new shape.
+TEST(SketchPanelTest, ACircleIsRoundInCellsOf9x20Pixels) {
+  using Told = PtySession::Options::CellSizeTold;
+  for (Told told : {Told::kInWindowSize, Told::kInAnswer}) {
+    SCOPED_TRACE(told == Told::kInWindowSize ? "in the window size" : "in the answer");
+    PtySession::Options options;
+    options.rows = 40;
+    options.cols = 130;
+    options.cellPixelWidth = 9;
+    options.cellPixelHeight = 20;
+    options.cellSizeTold = told;
+    auto session = StartQuorvel(options);
+    ASSERT_TRUE(ShowsEntryScreen(*session));
+    ASSERT_TRUE(TypeKeys(*session, kTriangle));
+    session->Send(keys::kF10);
+    ASSERT_TRUE(session->WaitFor([&] {
+      return Area(*session, 1, 40, 82, 130) == ExpectedPanel(49, 40, 20.0 / 9);
+    })) << session->Picture();
+    const Extent round = CircleExtent(*session, 9, 20);
+    EXPECT_GT(round.wide, 300);
+    EXPECT_LE(std::abs(round.wide - round.high), 5) << round.wide << "x" << round.high << " px";
+
+    if (told != Told::kInWindowSize)
+      continue;
+    session->SetCellPixels(11, 20);
+    session->Resize(40, 130);
+    ASSERT_TRUE(session->WaitFor([&] {
+      return Area(*session, 1, 40, 82, 130) == ExpectedPanel(49, 40, 20.0 / 11);
+    })) << session->Picture();
+    const Extent squat = CircleExtent(*session, 11, 20);
+    EXPECT_LE(std::abs(squat.wide - squat.high), 5.5) << squat.wide << "x" << squat.high << " px";
+  }
 }
 
 }  // namespace

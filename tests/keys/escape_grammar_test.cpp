@@ -60,5 +60,24 @@ TEST(EscapeGrammarTest, TellsTheAnswersToTheQueriesApart) {
   EXPECT_EQ(Parse("\x1b\x1b[?1;2c").reply, std::nullopt);  // the ESC before it is a key
 }
 
+// The answer to the cell-size query, CSI 6 ; height ; width t, and what only looks like one.
+TEST(EscapeGrammarTest, ReadsTheCellSizeFromItsAnswer) {
+  const Unit kitty = Parse("\x1b[6;20;9t");
+  EXPECT_EQ(kitty.reply, Reply::kCellSize);
+  EXPECT_EQ(kitty.length, 9u);
+  EXPECT_EQ(kitty.cellPixels, (CellPixels{9, 20}));
+  EXPECT_EQ(Parse("\x9b"
+                  "6;22;11t")
+                .cellPixels,
+            (CellPixels{11, 22}));
+  for (const char* other : {"\x1b[6;20t", "\x1b[6;20;9;1t", "\x1b[4;800;600t", "\x1b[6;;9t",
+                            "\x1b[6;20;9u", "\x1b[6;200000;9t", "\x1b[?6;20;9t"}) {
+    SCOPED_TRACE(testing::PrintToString(std::string(other)));
+    EXPECT_EQ(Parse(other).reply, std::nullopt);
+    EXPECT_EQ(Parse(other).cellPixels, CellPixels{});
+  }
+  EXPECT_EQ(Parse("\x1b\x1b[6;20;9t").kind, Unit::Kind::kEsc);  // the ESC before it is the key
+}
+
 }  // namespace
 }  // namespace quorvel::escape_grammar

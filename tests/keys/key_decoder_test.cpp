@@ -173,6 +173,8 @@ const std::vector<Row> kRows = {
     {"device attributes reply", "\x1b[?64;1;22c7", {kSeven}},
     {"kitty keyboard flags reply", "\x1b[?0u\x1b[?1u\x1b[?62;22c7", {kSeven}},
     {"Esc right before a reply", "\x1b\x1b[?62;22c7", {kEsc, kSeven}},
+    {"cell size reply", "\x1b[6;20;9t7", {kSeven}},
+    {"Esc right before a cell size reply", "\x1b\x1b[6;20;9t7", {kEsc, kSeven}},
 
     // The kitty keyboard protocol's reports, ESC [ code ; modifiers u.
     {"kitty Esc, plain and with an explicit no-modifier",
@@ -379,6 +381,20 @@ TEST(KeyDecoderTest, RepliesAreReportedApartFromTheKeys) {
   // Behind an Esc key press it is still a reply; without the private marker it is none.
   decoder.Feed("\x1b\x1b[?1u\x1b[1u\x1b[62c", kStart + milliseconds(3), out);
   EXPECT_EQ(decoder.TakeReplies(), (std::vector{Reply::kKeyboardFlags}));
+}
+
+// The cell's size comes with its answer, however the bytes are split; the last answer counts.
+TEST(KeyDecoderTest, TheCellSizeIsTakenFromItsAnswer) {
+  KeyDecoder decoder;
+  std::vector<KeyEvent> out;
+  EXPECT_EQ(decoder.TakeCellPixels(), std::nullopt);
+  decoder.Feed("\x1b[6;2", kStart, out);
+  decoder.Feed("0;9t\x1b[6;22;11t5", kStart + milliseconds(1), out);
+  EXPECT_EQ(Describe(out), Describe({Char('5', 6)}));
+  EXPECT_EQ(decoder.TakeReplies(),
+            (std::vector{KeyDecoder::Reply::kCellSize, KeyDecoder::Reply::kCellSize}));
+  EXPECT_EQ(decoder.TakeCellPixels(), (escape_grammar::CellPixels{11, 22}));
+  EXPECT_EQ(decoder.TakeCellPixels(), std::nullopt);
 }
 
 const KeyEvent kStalled = PasteWaitEvent(PasteWait::kStalled);

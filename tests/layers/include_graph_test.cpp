@@ -27,7 +27,7 @@ const std::map<std::string, std::set<std::string>> kAllowed = {
     {"solver", {"base", "numeric"}},
     // The sketch is drawn from the entry texts and the circle's numbers, knowing nothing of a
     // terminal.
-    {"sketch", {"base", "numeric"}},
+    {"sketch", {"numeric"}},
     {"console", {"base"}},
     {"keys", {"console"}},
     {"terminal", {"base", "console", "keys"}},

@@ -145,5 +145,18 @@ TEST_F(PrinterChannelTest, AFailedByteIsAFaultThatKeepsWhatWasSentBefore) {
   EXPECT_EQ(port.openAttempts(), 1) << "the channel stays open after a failed byte";
 }
 
+// The outcome is shown as it is: the printer's name, which the user gave, is escaped once here,
+// and a fault's reason, made printable where it was worded, is taken as it is.
+TEST(PrinterChannelOutcomeTest, IsPrintableTextWithOutsideTextEscapedOnce) {
+  RecordingPrinterPort port;
+  PrinterChannel channel(port, "/tmp/a\x1b[2Jb\\c");
+  channel.PrintText("ab");
+  channel.EndReport();
+  EXPECT_EQ(channel.outcome(), "printed on /tmp/a\\x1B[2Jb\\\\c");
+  port.FailAtReportEnd();
+  EXPECT_THROW(channel.EndReport(), Fault);
+  EXPECT_EQ(channel.outcome(), "test printer: job refused");
+}
+
 }  // namespace
 }  // namespace quorvel

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "sketch/draw_sketch.h"
 #include "sketch_picture.h"
@@ -50,16 +53,32 @@ SketchInput OnePoint() {
   return input;
 }
 
-SketchInput TwoEqual() {
+SketchInput ThreeEqual() {
   SketchInput input;
-  input.entries = {"1", "1", "1", "1", "", ""};
+  input.entries = {"1", "1", "1", "1", "1", "1"};
   input.solution.kind = Kind::kOneLine;
   return input;
 }
 
+// Nothing typed, nothing solved.
 SketchInput AllEmpty() {
+  return SketchInput{};
+}
+
+// The worked triangle with E3 left empty, after F10: the solver took (5, 0) for point 3.
+SketchInput EmptyFieldSolved() {
   SketchInput input;
-  input.solution.kind = Kind::kOneLine;
+  input.entries = {"3", "7", "3", "1", "5", ""};
+  input.solution = {Kind::kCircle, 5.75, 4, std::sqrt(16.5625)};
+  return input;
+}
+
+// A circle of radius 18 whose view makes a dot exactly 1 wide in a 30x12 panel: the bar's end
+// marks stand 10 dots apart under the label 10, and the circle is 36 dots across.
+SketchInput DotsOfOne() {
+  SketchInput input;
+  input.entries = {"18", "0", "0", "18", "-18", "0"};
+  input.solution = {Kind::kCircle, 0, 0, 18};
   return input;
 }
 
@@ -85,8 +104,13 @@ struct PictureCase {
   int width;
   int height;
   SketchGlyphs glyphs;
+  double cellAspect;  // a cell's height over its width
   const char* picture;
 };
+
+void PrintTo(const PictureCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class SketchPictureTest : public ::testing::TestWithParam<PictureCase> {};
 
@@ -94,14 +118,15 @@ TEST_P(SketchPictureTest, DrawsThePanel) {
   const PictureCase& c = GetParam();
   SketchInput input = c.input;
   input.labels = c.labels;
-  EXPECT_EQ(SketchPicture(DrawSketch(input, c.width, c.height, c.glyphs)), c.picture);
+  EXPECT_EQ(SketchPicture(DrawSketch(input, c.width, c.height, c.glyphs, c.cellAspect)), c.picture);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Pictures, SketchPictureTest,
-    ::testing::Values(PictureCase{"ATriangleWithItsCircleAndCentreNorthUp", Triangle(),
-                                  SketchLabels::kNorthEast, 30, 12, SketchGlyphs::kUnicode,
-                                  R"(
+    ::testing::Values(
+        PictureCase{"ATriangleWithItsCircleAndCentreNorthUp", Triangle(), SketchLabels::kNorthEast,
+                    30, 12, SketchGlyphs::kUnicode, 2,
+                    R"(
           ⢀⡠⠤⠖⠒⠒⠒⠢⢤⣀          |
         ⣠⠖⠉        ⠈⠑⢦⡀       |
        ⡼⠁             ⠱⡄      |
@@ -112,12 +137,12 @@ INSTANTIATE_TEST_SUITE_P(
        ⠹⣄            ⢀⡜⠁      |
         ⠈⠓⢤⡀      ⢀⣠⠔⠋        |
            ⠈⠉⠓⠒⠒⠒⠊⠉           |
-↑N →E   ├────┤ 2              |
+↑N →E   ⡧⠤⠤⠤⠤⢼ 2              |
                               |
 )"},
-                      PictureCase{"TheSameNumbersAsXAndYTurnThePicture", Triangle(),
-                                  SketchLabels::kXY, 30, 12, SketchGlyphs::kUnicode,
-                                  R"(
+        PictureCase{"TheSameNumbersAsXAndYTurnThePicture", Triangle(), SketchLabels::kXY, 30, 12,
+                    SketchGlyphs::kUnicode, 2,
+                    R"(
           ⢀⡠1⠖⠒⠒⠒⠢⢤⣀          |
         ⣠⠖⠉        ⠈⠑⢦⡀       |
        ⡼⠁             ⠱⡄      |
@@ -128,12 +153,12 @@ INSTANTIATE_TEST_SUITE_P(
        ⠹⣄            ⢀⡜⠁      |
         ⠈⠓⢤⡀      ⢀⣠⠔⠋        |
            ⠈2⠓⠒⠒⠒⠊3           |
-↑Y →X   ├────┤ 2              |
+↑Y →X   ⡧⠤⠤⠤⠤⢼ 2              |
                               |
 )"},
-                      PictureCase{"WithoutUtf8TheCurveIsDotsAndTheMarkersStay", Triangle(),
-                                  SketchLabels::kXY, 30, 12, SketchGlyphs::kAscii,
-                                  R"(
+        PictureCase{"WithoutUtf8TheCurveIsDotsAndTheMarkersStay", Triangle(), SketchLabels::kXY, 30,
+                    12, SketchGlyphs::kAscii, 2,
+                    R"(
           ..1.......          |
         ...        ....       |
        ..             ..      |
@@ -144,12 +169,12 @@ INSTANTIATE_TEST_SUITE_P(
        ..            ...      |
         ....      ....        |
            .2.....3           |
-^Y >X   |----| 2              |
+^Y >X   |-----| 2             |
                               |
 )"},
-                      PictureCase{"BeforeF10OnlyThePoints", Unsolved(Triangle()), SketchLabels::kXY,
-                                  30, 12, SketchGlyphs::kUnicode,
-                                  R"(
+        PictureCase{"BeforeF10OnlyThePoints", Unsolved(Triangle()), SketchLabels::kXY, 30, 12,
+                    SketchGlyphs::kUnicode, 2,
+                    R"(
             1                 |
                               |
                               |
@@ -160,12 +185,12 @@ INSTANTIATE_TEST_SUITE_P(
                               |
                               |
             2     3           |
-↑Y →X   ├────┤ 2              |
+↑Y →X   ⡧⠤⠤⠤⠤⠤⡇ 2             |
                               |
 )"},
-                      PictureCase{"ACircleMuchLargerThanItsPointsIsAnArcWithAnArrowToTheCentre",
-                                  Huge(), SketchLabels::kNorthEast, 30, 12, SketchGlyphs::kUnicode,
-                                  R"(
+        PictureCase{"ACircleMuchLargerThanItsPointsIsAnArcWithAnArrowToTheCentre", Huge(),
+                    SketchLabels::kNorthEast, 30, 12, SketchGlyphs::kUnicode, 2,
+                    R"(
                               |
                               |
                               |
@@ -176,12 +201,12 @@ INSTANTIATE_TEST_SUITE_P(
                               |
           centre 5000         |
                ↓              |
-↑N →E   ├─────┤ 5             |
+↑N →E   ⡧⠤⠤⠤⠤⠤⠤⡇ 5            |
                               |
 )"},
-                      PictureCase{"PointsOnOneLineGetTheLineAndNoCircle", OnOneLine(),
-                                  SketchLabels::kNorthEast, 30, 12, SketchGlyphs::kUnicode,
-                                  R"(
+        PictureCase{"PointsOnOneLineGetTheLineAndNoCircle", OnOneLine(), SketchLabels::kNorthEast,
+                    30, 12, SketchGlyphs::kUnicode, 2,
+                    R"(
                        ⡠3     |
                      ⡠⠊       |
                    ⡠⠊         |
@@ -192,12 +217,12 @@ INSTANTIATE_TEST_SUITE_P(
          ⡠⠊                   |
        ⡠⠊                     |
      ⡠1                       |
-↑N →E   ├───────┤ 1           |
+↑N →E   ⡧⠤⠤⠤⠤⠤⠤⠤⠤⡇ 1          |
                               |
 )"},
-                      PictureCase{"OnePointHasNoScale", OnePoint(), SketchLabels::kNorthEast, 30, 8,
-                                  SketchGlyphs::kUnicode,
-                                  R"(
+        PictureCase{"OnePointHasNoScale", OnePoint(), SketchLabels::kNorthEast, 30, 8,
+                    SketchGlyphs::kUnicode, 2,
+                    R"(
                               |
                               |
                1              |
@@ -207,9 +232,9 @@ INSTANTIATE_TEST_SUITE_P(
 ↑N →E                         |
                               |
 )"},
-                      PictureCase{"TwoEqualPointsShowTheFirstAndNoLine", TwoEqual(),
-                                  SketchLabels::kNorthEast, 30, 8, SketchGlyphs::kUnicode,
-                                  R"(
+        PictureCase{"EqualPointsShowTheFirstAndNoLine", ThreeEqual(), SketchLabels::kNorthEast, 30,
+                    8, SketchGlyphs::kUnicode, 2,
+                    R"(
                               |
                               |
                1              |
@@ -219,9 +244,9 @@ INSTANTIATE_TEST_SUITE_P(
 ↑N →E                         |
                               |
 )"},
-                      PictureCase{"AllEmptyLeavesOnlyTheAxes", AllEmpty(), SketchLabels::kNorthEast,
-                                  30, 6, SketchGlyphs::kUnicode,
-                                  R"(
+        PictureCase{"AllEmptyLeavesOnlyTheAxes", AllEmpty(), SketchLabels::kNorthEast, 30, 6,
+                    SketchGlyphs::kUnicode, 2,
+                    R"(
                               |
                               |
                               |
@@ -229,9 +254,9 @@ INSTANTIATE_TEST_SUITE_P(
 ↑N →E                         |
                               |
 )"},
-                      PictureCase{"CoordinatesOf1e12", Trillions(), SketchLabels::kNorthEast, 30,
-                                  12, SketchGlyphs::kUnicode,
-                                  R"(
+        PictureCase{"CoordinatesOf1e12", Trillions(), SketchLabels::kNorthEast, 30, 12,
+                    SketchGlyphs::kUnicode, 2,
+                    R"(
           ⢀⡠⠤⠖⠒1⠒⠢⢤⣀          |
         ⣠⠖⠉        ⠈⠑⢦⡀       |
        ⡼⠁             ⠱⡄      |
@@ -242,12 +267,12 @@ INSTANTIATE_TEST_SUITE_P(
        ⠹⣄            ⢀⡜⠁      |
         ⠈⠓⢤⡀      ⢀⣠⠔⠋        |
            ⠈⠉⠓⠒3⠒⠊⠉           |
-↑N →E   ├───────┤ 1e12        |
+↑N →E   ⡧⠤⠤⠤⠤⠤⠤⠤⠤⡇ 1e12       |
                               |
 )"},
-                      PictureCase{"AMillimetreTriangleAtUtmCoordinates", Millimetre(),
-                                  SketchLabels::kNorthEast, 30, 12, SketchGlyphs::kUnicode,
-                                  R"(
+        PictureCase{"AMillimetreTriangleAtUtmCoordinates", Millimetre(), SketchLabels::kNorthEast,
+                    30, 12, SketchGlyphs::kUnicode, 2,
+                    R"(
           ⣀⠤⠴⠒⠒⠒⠒⠤⣄⡀          |
        ⢀2⠊⠁        ⠉⠲⣄        |
       ⢠⠏             ⠈⢦       |
@@ -258,13 +283,12 @@ INSTANTIATE_TEST_SUITE_P(
       ⠈⢧⡀            ⣠⠋       |
         1⠢⣄       ⣀⡤⠚3        |
            ⠉⠙⠒⠒⠒⠒⠉⠁           |
-↑N →E   ├────┤ 0.0005         |
+↑N →E   ⡧⠤⠤⠤⠤⠤⢼ 0.0005        |
                               |
 )"},
-                      PictureCase{"TheStatusLineAfterAPrint",
-                                  WithStatus(Triangle(), "printed on office"), SketchLabels::kXY,
-                                  30, 12, SketchGlyphs::kAscii,
-                                  R"(
+        PictureCase{"TheStatusLineAfterAPrint", WithStatus(Triangle(), "printed on office"),
+                    SketchLabels::kXY, 30, 12, SketchGlyphs::kAscii, 2,
+                    R"(
           ..1.......          |
         ...        ....       |
        ..             ..      |
@@ -275,12 +299,12 @@ INSTANTIATE_TEST_SUITE_P(
        ..            ...      |
         ....      ....        |
            .2.....3           |
-^Y >X   |----| 2              |
+^Y >X   |-----| 2             |
 printed on office             |
 )"},
-                      PictureCase{"TheStatusLineAfterAFault",
-                                  WithStatus(Triangle(), "printer office: not accepting jobs"),
-                                  SketchLabels::kNorthEast, 40, 12, SketchGlyphs::kUnicode, R"(
+        PictureCase{"TheStatusLineAfterAFault",
+                    WithStatus(Triangle(), "printer office: not accepting jobs"),
+                    SketchLabels::kNorthEast, 40, 12, SketchGlyphs::kUnicode, 2, R"(
                ⢀⡠⠤⠖⠒⠒⠒⠢⢤⣀               |
              ⣠⠖⠉        ⠈⠑⢦⡀            |
             ⡼⠁             ⠱⡄           |
@@ -291,36 +315,186 @@ printed on office             |
             ⠹⣄            ⢀⡜⠁           |
              ⠈⠓⢤⡀      ⢀⣠⠔⠋             |
                 ⠈⠉⠓⠒⠒⠒⠊⠉                |
-↑N →E   ├────┤ 2                        |
+↑N →E   ⡧⠤⠤⠤⠤⢼ 2                        |
 printer office: not accepting jobs      |
+)"},
+        PictureCase{"TheBarsEndMarksStandItsLabelApartToTheDot", DotsOfOne(),
+                    SketchLabels::kNorthEast, 30, 12, SketchGlyphs::kUnicode, 2, R"(
+          ⢀⡠⠤⠖⠒1⠒⠢⢤⣀          |
+        ⣠⠖⠉        ⠈⠑⢦⡀       |
+       ⡼⠁             ⠱⡄      |
+      ⡸⠁               ⢹⡀     |
+      ⡇        +        2     |
+      ⡇                ⢀⡇     |
+      ⠸⡄               ⡼      |
+       ⠹⣄            ⢀⡜⠁      |
+        ⠈⠓⢤⡀      ⢀⣠⠔⠋        |
+           ⠈⠉⠓⠒3⠒⠊⠉           |
+↑N →E   ⡧⠤⠤⠤⠤⡇ 10             |
+                              |
+)"},
+        PictureCase{"InAsciiTheBarsEndMarksStandItsLabelApartToHalfACell", DotsOfOne(),
+                    SketchLabels::kNorthEast, 30, 12, SketchGlyphs::kAscii, 2, R"(
+          .....1....          |
+        ...        ....       |
+       ..             ..      |
+      ..               ..     |
+      .        +        2     |
+      .                ..     |
+      ..               .      |
+       ..            ...      |
+        ....      ....        |
+           ....3...           |
+^N >E   |----| 10             |
+                              |
+)"},
+        PictureCase{"AKittyCellOf9x20PixelsKeepsTheCircleRound", Triangle(),
+                    SketchLabels::kNorthEast, 30, 12, SketchGlyphs::kUnicode, 20.0 / 9, R"(
+          ⣀⡤⠤⠒⠒⠒⠒⠢⠤⣄⡀         |
+       ⢀⠴⠋          ⠈⠳⢄       |
+      ⡰⠃               ⠳⡀     |
+     3⠁                 ⢹⡀    |
+     ⡇         +         ⡇    |
+     ⣇                  ⢀⡇    |
+     2⡄                 1     |
+      ⠘⢆              ⢀⠞      |
+        ⠙⠦⣀⡀       ⣀⡠⠞⠁       |
+           ⠉⠉⠒⠒⠒⠒⠊⠉⠁          |
+↑N →E   ⡧⠤⠤⠤⠤⠤⢼ 2             |
+                              |
+)"},
+        PictureCase{"AfterF10AnEmptyFieldIsMarkedWhereTheSolverTookIt", EmptyFieldSolved(),
+                    SketchLabels::kNorthEast, 30, 12, SketchGlyphs::kUnicode, 2, R"(
+          ⢀⡠⠤⠖⠒⠒⠒⠢⢤⣀          |
+        ⣠⠖⠉        ⠈⠑⢦⡀       |
+       ⡼⠁             ⠱⡄      |
+      ⡸⠁               ⢹⡀     |
+      ⡇        +        ⡇     |
+      3                ⢀⡇     |
+      ⠸⡄               ⡼      |
+       ⠹2            1⡜⠁      |
+        ⠈⠓⢤⡀      ⢀⣠⠔⠋        |
+           ⠈⠉⠓⠒⠒⠒⠊⠉           |
+↑N →E   ⡧⠤⠤⠤⢼ 2               |
+                              |
+)"},
+        PictureCase{"BeforeF10AnEmptyFieldLeavesItsPointUnmarked", Unsolved(EmptyFieldSolved()),
+                    SketchLabels::kNorthEast, 30, 12, SketchGlyphs::kUnicode, 2, R"(
+                              |
+                              |
+                              |
+                              |
+ 2                           1|
+                              |
+                              |
+                              |
+                              |
+                              |
+↑N →E   ⡧⠤⠤⠤⢼ 1               |
+                              |
+)"},
+        PictureCase{"AReasonLongerThanThePanelWrapsOntoThreeRowsAtMost",
+                    WithStatus(Triangle(),
+                               "printer ipp://printhost.example.test:631/printers/"
+                               "office: no scheduler answering at localhost:631 "
+                               "within 10 s"),
+                    SketchLabels::kNorthEast, 30, 12, SketchGlyphs::kUnicode, 2, R"(
+           ⣀⡤⠔⠒⠒⠒⠤⣄⡀          |
+         ⣠⠊⠁       ⠉⢢⡀        |
+        3⠃           ⢳        |
+        ⡇      +      ⡇       |
+        2            1⠇       |
+        ⠘⣆          ⢀⡞        |
+         ⠈⠢⣄⡀     ⣀⡤⠊         |
+            ⠉⠑⠒⠒⠒⠉⠁           |
+↑N →E   ⡧⠤⠤⠤⢼ 2               |
+printer ipp://printhost.exampl|
+e.test:631/printers/office: no|
+scheduler answering at localh…|
 )"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The printer's own words reach the panel, but nothing in them can speak to the terminal, and
-// they end at the panel's edge.
-TEST(SketchStatusTest, AFaultReasonIsShownSafeAndCutToThePanel) {
-  const auto status = [](std::string text, int width, SketchGlyphs glyphs) {
-    const SketchGrid grid = DrawSketch(WithStatus(Triangle(), std::move(text)), width, 12, glyphs);
-    return grid.Row(11);
-  };
-  EXPECT_EQ(status("printer office: not accepting jobs", 40, SketchGlyphs::kUnicode),
-            U"printer office: not accepting jobs      ");
-  EXPECT_EQ(status("printer office: \x1b[2Jgone", 40, SketchGlyphs::kUnicode),
-            U"printer office: \\x1B[2Jgone             ");
-  EXPECT_EQ(status("printer office: not accepting jobs", 30, SketchGlyphs::kUnicode),
-            U"printer office: not accepting…");
-  EXPECT_EQ(status("printer office: not accepting jobs", 30, SketchGlyphs::kAscii),
-            U"printer office: not accepting~");
+// The status as the panel's bottom rows show it: one row for a short text, up to three for a long
+// one, broken at blanks where the words allow; the text is shown as it comes, already printable,
+// and never escaped again.
+struct StatusCase {
+  const char* name;
+  std::string status;
+  int width;
+  SketchGlyphs glyphs;
+  std::vector<std::u32string> rows;  // the panel's last rows, the status's own
+};
+
+void PrintTo(const StatusCase& c, std::ostream* out) {
+  *out << c.name;
 }
+
+class SketchStatusTest : public ::testing::TestWithParam<StatusCase> {};
+
+TEST_P(SketchStatusTest, TakesTheBottomRowsItNeeds) {
+  const StatusCase& c = GetParam();
+  const SketchGrid grid = DrawSketch(WithStatus(Triangle(), c.status), c.width, 12, c.glyphs, 2);
+  const int first = 12 - static_cast<int>(c.rows.size());
+  for (int row = first; row < 12; ++row) {
+    std::u32string wanted = c.rows[static_cast<std::size_t>(row - first)];
+    wanted.resize(static_cast<std::size_t>(c.width), U' ');
+    EXPECT_EQ(grid.Row(row), wanted) << "row " << row;
+  }
+  // The legend stands right above the status.
+  EXPECT_EQ(grid.At(first - 1, 0), c.glyphs == SketchGlyphs::kUnicode ? U'\u2191' : U'^');
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Statuses, SketchStatusTest,
+    ::testing::Values(StatusCase{"OneRowWhenItFits",
+                                 "printer office: not accepting jobs",
+                                 40,
+                                 SketchGlyphs::kUnicode,
+                                 {U"printer office: not accepting jobs"}},
+                      StatusCase{"ARowExactlyFull",
+                                 "printer office: not accepting j",
+                                 31,
+                                 SketchGlyphs::kUnicode,
+                                 {U"printer office: not accepting j"}},
+                      StatusCase{"WrappedAtTheLastBlankThatFits",
+                                 "printer office: not accepting jobs",
+                                 30,
+                                 SketchGlyphs::kUnicode,
+                                 {U"printer office: not accepting", U"jobs"}},
+                      StatusCase{
+                          "AWordLongerThanARowIsCutWhereTheRowEnds",
+                          "printer ipp://printhost.example.test:631/ipp/print: gone",
+                          30,
+                          SketchGlyphs::kUnicode,
+                          {U"printer ipp://printhost.exampl", U"e.test:631/ipp/print: gone"}},
+                      StatusCase{"ThreeRowsAtMostTheLastCut",
+                                 std::string(100, 'x'),
+                                 30,
+                                 SketchGlyphs::kAscii,
+                                 {std::u32string(30, U'x'), std::u32string(30, U'x'),
+                                  std::u32string(29, U'x') + U"~"}},
+                      StatusCase{"EscapedTextIsShownAsItCameEscapedOnce",
+                                 "printer office: \\x1B[2Jgone",
+                                 40,
+                                 SketchGlyphs::kUnicode,
+                                 {U"printer office: \\x1B[2Jgone"}},
+                      StatusCase{"AControlByteThatNothingShouldBringCannotReachTheTerminal",
+                                 "printer office: \x1b[2Jgone\x7f",
+                                 40,
+                                 SketchGlyphs::kUnicode,
+                                 {U"printer office: ?[2Jgone?"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Panels too small to draw in, or of no size at all, are drawn without a fault.
 TEST(SketchStatusTest, PanelsOfAnySizeAreDrawnWithinThemselves) {
   for (int width : {0, 1, 2, 5, 30})
     for (int height : {0, 1, 2, 3, 9}) {
-      const SketchGrid grid = DrawSketch(WithStatus(Huge(), "printed on office"), width, height,
-                                         SketchGlyphs::kUnicode);
-      EXPECT_EQ(grid.width(), width);
-      EXPECT_EQ(grid.height(), height);
+      for (const char* status : {"printed on office", "printer office: not accepting jobs"}) {
+        const SketchGrid grid =
+            DrawSketch(WithStatus(Huge(), status), width, height, SketchGlyphs::kUnicode, 2);
+        EXPECT_EQ(grid.width(), width);
+        EXPECT_EQ(grid.height(), height);
+      }
     }
 }
 

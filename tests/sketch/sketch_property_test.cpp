@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <random>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "numeric/number_text.h"
 #include "sketch/draw_sketch.h"
@@ -75,17 +78,44 @@ bool IsBraille(char32_t c) {
   return c >= U'\u2800' && c <= U'\u28FF';
 }
 
+// The shapes of cell a terminal may say it has, height over width: xterm's 11x22, kitty's 9x20,
+// and a squat one.
+constexpr double kCellAspects[] = {2, 20.0 / 9, 1.8};
+
+// The middles of the braille dots lit in a row of cells, in dots from the row's left edge and
+// from the top of `firstRow`.
+std::vector<DotPoint> LitDots(const SketchGrid& grid, int firstRow, int rows) {
+  static constexpr int kBitX[8] = {0, 0, 0, 1, 1, 1, 0, 1};
+  static constexpr int kBitY[8] = {0, 1, 2, 0, 1, 2, 3, 3};
+  std::vector<DotPoint> dots;
+  for (int row = firstRow; row < firstRow + rows; ++row) {
+    for (int col = 0; col < grid.width(); ++col) {
+      const char32_t c = grid.At(row, col);
+      if (!IsBraille(c))
+        continue;
+      for (int bit = 0; bit < 8; ++bit) {
+        if (((c - U'\u2800') & (1u << bit)) != 0)
+          dots.push_back({2 * col + kBitX[bit] + 0.5, 4 * (row - firstRow) + kBitY[bit] + 0.5});
+      }
+    }
+  }
+  return dots;
+}
+
 TEST(SketchPropertyTest, MarkersCentreAndCurveLieWhereTheCoordinatesMapTo) {
   RandomTriangles triangles;
   int circles = 0, arcs = 0;
   for (int i = 0; i < 1500; ++i) {
     const SketchInput input = triangles.Next();
     const Panel panel = kPanels[i % std::size(kPanels)];
-    const SketchPlan plan = PlanSketch(input, panel.width, panel.height);
-    const SketchGrid grid = DrawSketch(input, panel.width, panel.height, SketchGlyphs::kUnicode);
+    const double aspect = kCellAspects[i % std::size(kCellAspects)];
+    const SketchPlan plan = PlanSketch(input, panel.width, panel.height, aspect);
+    const SketchGrid grid =
+        DrawSketch(input, panel.width, panel.height, SketchGlyphs::kUnicode, aspect);
     SCOPED_TRACE(input.entries[0] + " " + input.entries[1] + " / " + input.entries[2] + " " +
                  input.entries[3] + " / " + input.entries[4] + " " + input.entries[5] + " in " +
-                 std::to_string(panel.width) + "x" + std::to_string(panel.height));
+                 std::to_string(panel.width) + "x" + std::to_string(panel.height) + " cells of " +
+                 std::to_string(aspect));
     ASSERT_EQ(plan.points.size(), 3u);
 
     // Each marker in its own cell, inside the drawing area; of two in one cell, the lower number.
@@ -117,30 +147,19 @@ TEST(SketchPropertyTest, MarkersCentreAndCurveLieWhereTheCoordinatesMapTo) {
       ++arcs;
     }
 
-    // Every dot lit is within one dot of the circle.
+    // Every dot lit is within one dot of the circle, measured on the screen: a dot's height is
+    // dotAspect of its width.
     const DotPoint centre = plan.frame.DotOf(s.centerA, s.centerB);
-    const double radius = s.radius / plan.frame.dotSize();
-    int dots = 0;
+    const double radius = s.radius / plan.frame.dotWidth();
+    const double dotAspect = plan.frame.dotAspect();
+    const std::vector<DotPoint> lit = LitDots(grid, 0, plan.areaRows);
+    const int dots = static_cast<int>(lit.size());
     double worst = 0;
-    for (int row = 0; row < plan.areaRows; ++row) {
-      for (int col = 0; col < plan.width; ++col) {
-        const char32_t c = grid.At(row, col);
-        if (!IsBraille(c))
-          continue;
-        static constexpr int kBitX[8] = {0, 0, 0, 1, 1, 1, 0, 1};
-        static constexpr int kBitY[8] = {0, 1, 2, 0, 1, 2, 3, 3};
-        for (int bit = 0; bit < 8; ++bit) {
-          if (((c - U'\u2800') & (1u << bit)) == 0)
-            continue;
-          ++dots;
-          const double x = 2 * col + kBitX[bit] + 0.5;
-          const double y = 4 * row + kBitY[bit] + 0.5;
-          worst = std::max(worst, std::abs(std::hypot(x - centre.x, y - centre.y) - radius));
-        }
-      }
-    }
+    for (const DotPoint& dot : lit)
+      worst = std::max(
+          worst, std::abs(std::hypot(dot.x - centre.x, (dot.y - centre.y) * dotAspect) - radius));
     EXPECT_GT(dots, 0);
-    EXPECT_LE(worst, 1.0);
+    EXPECT_LE(worst, std::max(1.0, dotAspect));
   }
   // Both kinds of view were tried often enough to count.
   EXPECT_GT(circles, 300);
@@ -171,8 +190,8 @@ TEST(SketchPropertyTest, TheFarthestAndNearestEntriesStayInsideThePanel) {
     input.solution = CircleThrough(entries);
     for (const Panel& panel : kPanels) {
       SCOPED_TRACE(entries[0] + " " + entries[2] + " in " + std::to_string(panel.width));
-      const SketchPlan plan = PlanSketch(input, panel.width, panel.height);
-      const SketchGrid grid = DrawSketch(input, panel.width, panel.height, SketchGlyphs::kAscii);
+      const SketchPlan plan = PlanSketch(input, panel.width, panel.height, 2);
+      const SketchGrid grid = DrawSketch(input, panel.width, panel.height, SketchGlyphs::kAscii, 2);
       for (const ShownPoint& p : plan.points) {
         const SketchCell cell = plan.frame.CellOf(p.a, p.b);
         ASSERT_TRUE(cell.row >= 0 && cell.row < plan.areaRows && cell.col >= 0 &&
@@ -182,6 +201,150 @@ TEST(SketchPropertyTest, TheFarthestAndNearestEntriesStayInsideThePanel) {
       }
     }
   }
+}
+
+// The panel a terminal of rows x cols gives the sketch: right of the screen from column 82 where
+// 30 columns are left there, else below it from row 27, 79 columns wide.
+Panel PanelOf(int rows, int cols) {
+  if (cols >= 111)
+    return {cols - 81, rows};
+  return {79, rows - 26};
+}
+
+// The terminal sizes the sketch is measured at: from the smallest with a panel at the right to
+// 300x100, and the panels below an 80-column screen up to 100 rows.
+std::vector<std::pair<int, int>> TerminalSizes() {
+  std::vector<std::pair<int, int>> sizes;
+  for (int cols = 111; cols <= 300; cols += 7)
+    for (int rows = 24; rows <= 100; rows += 7)
+      sizes.push_back({rows, cols});
+  sizes.push_back({100, 300});
+  for (int rows = 35; rows <= 100; rows += 5)
+    sizes.push_back({rows, 90});
+  return sizes;
+}
+
+// Circles whose three points stay away from their extremes (so that no marker hides the dots
+// that give the circle's width and height), from a millimetre to ten thousand kilometres, near
+// the origin and at UTM coordinates.
+SketchInput CircleOf(double centreA, double centreB, double radius) {
+  SketchInput input;
+  constexpr double kDegree = 3.14159265358979323846 / 180;
+  int field = 0;
+  for (double angle : {30.0, 150.0, 250.0}) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.17g", centreA + radius * std::sin(angle * kDegree));
+    input.entries[static_cast<std::size_t>(field++)] = text;
+    std::snprintf(text, sizeof text, "%.17g", centreB + radius * std::cos(angle * kDegree));
+    input.entries[static_cast<std::size_t>(field++)] = text;
+  }
+  input.solution = {SketchSolution::Kind::kCircle, centreA, centreB, radius};
+  return input;
+}
+
+const SketchInput kCircles[] = {CircleOf(0, 0, 0.0007), CircleOf(0, 0, 300),
+                                CircleOf(5000000, 300000, 12.5), CircleOf(-3e6, 4e6, 1e7)};
+
+// The length a label names: "200", "0.0005", "1e12".
+double LabelLength(std::u32string_view label) {
+  std::string text;
+  for (char32_t c : label)
+    text += static_cast<char>(c);
+  return std::stod(text);
+}
+
+// The label's digits are one 1, 2 or 5 and zeros.
+bool IsRoundLength(double length) {
+  const double mantissa = length / std::pow(10.0, std::floor(std::log10(length) + 1e-9));
+  for (double round : {1.0, 2.0, 5.0})
+    if (std::abs(mantissa - round) < 1e-9)
+      return true;
+  return false;
+}
+
+struct MeasuredBar {
+  double span = 0;   // between the middles of its end marks, in coordinate units
+  double label = 0;  // the length its label names
+};
+
+// The bar as the legend row shows it. In braille its end marks are the dot columns lit top to
+// bottom; in ASCII the two "|".
+MeasuredBar MeasureBar(const SketchGrid& grid, const SketchPlan& plan, SketchGlyphs glyphs) {
+  const std::u32string row = grid.Row(plan.areaRows);
+  const std::size_t legendEnd = row.find(U' ', row.find(U' ') + 1);
+  int first = -1, last = -1;  // in dots
+  std::size_t barEnd = 0;
+  for (std::size_t col = legendEnd; col < row.size(); ++col) {
+    const char32_t c = row[col];
+    const int x = 2 * static_cast<int>(col);
+    std::vector<int> marks;
+    if (glyphs == SketchGlyphs::kUnicode && IsBraille(c)) {
+      const unsigned bits = c - U'\u2800';
+      if ((bits & 0x47) == 0x47)
+        marks.push_back(x);
+      if ((bits & 0xB8) == 0xB8)
+        marks.push_back(x + 1);
+      barEnd = col + 1;
+    } else if (glyphs == SketchGlyphs::kAscii && (c == U'|' || c == U'-')) {
+      if (c == U'|')
+        marks.push_back(x + 1);  // a cell's middle
+      barEnd = col + 1;
+    }
+    for (int mark : marks) {
+      if (first < 0)
+        first = mark;
+      last = mark;
+    }
+  }
+  MeasuredBar bar;
+  bar.span = (last - first) * plan.frame.dotWidth();
+  const std::size_t labelStart = row.find_first_not_of(U' ', barEnd);
+  const std::size_t labelEnd = std::min(row.find(U' ', labelStart), row.size());
+  bar.label = LabelLength(row.substr(labelStart, labelEnd - labelStart));
+  return bar;
+}
+
+TEST(SketchPropertyTest, TheBarSpansItsLabelAndTheCircleIsRoundAtEverySizeAndShape) {
+  int measured = 0;
+  for (const auto& [rows, cols] : TerminalSizes()) {
+    const Panel panel = PanelOf(rows, cols);
+    for (double aspect : kCellAspects) {
+      for (const SketchInput& input : kCircles) {
+        SCOPED_TRACE(std::to_string(cols) + "x" + std::to_string(rows) + ", cells of " +
+                     std::to_string(aspect) + ", radius " + input.entries[0]);
+        const SketchPlan plan = PlanSketch(input, panel.width, panel.height, aspect);
+        ASSERT_TRUE(plan.measurable && plan.wholeCircle);
+        const double dotWidth = plan.frame.dotWidth();
+        for (SketchGlyphs glyphs : {SketchGlyphs::kUnicode, SketchGlyphs::kAscii}) {
+          const SketchGrid grid = DrawSketch(input, panel.width, panel.height, glyphs, aspect);
+          const MeasuredBar bar = MeasureBar(grid, plan, glyphs);
+          EXPECT_TRUE(IsRoundLength(bar.label)) << bar.label;
+          // Within a dot in braille, and within half a cell, as wide, in ASCII.
+          EXPECT_LE(std::abs(bar.span - bar.label), dotWidth * (1 + 1e-9))
+              << "span " << bar.span << " for " << bar.label << ", a dot " << dotWidth;
+          if (glyphs == SketchGlyphs::kAscii)
+            continue;
+          // Width and height on the screen, in a dot's width: a dot is dotAspect as high.
+          const std::vector<DotPoint> lit = LitDots(grid, 0, plan.areaRows);
+          ASSERT_FALSE(lit.empty());
+          double left = lit[0].x, right = left, top = lit[0].y, bottom = top;
+          for (const DotPoint& dot : lit) {
+            left = std::min(left, dot.x);
+            right = std::max(right, dot.x);
+            top = std::min(top, dot.y);
+            bottom = std::max(bottom, dot.y);
+          }
+          const double dotAspect = aspect / 2;
+          const double wide = right - left + 1;
+          const double high = (bottom - top + 1) * dotAspect;
+          EXPECT_LE(std::abs(wide - high), std::max(1.0, dotAspect) * (1 + 1e-9))
+              << wide << " dots wide, " << high << " high";
+          ++measured;
+        }
+      }
+    }
+  }
+  EXPECT_GT(measured, 2000);
 }
 
 }  // namespace

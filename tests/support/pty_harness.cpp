@@ -258,10 +258,12 @@ PtySession::PtySession(const std::string& program, Options options)
     : rows_(options.rows),
       cols_(options.cols),
       answers_(options.answers),
-      holdAnswers_(options.holdAnswers) {
-  winsize size{};
-  size.ws_row = static_cast<unsigned short>(options.windowRows > 0 ? options.windowRows : rows_);
-  size.ws_col = static_cast<unsigned short>(options.windowCols > 0 ? options.windowCols : cols_);
+      holdAnswers_(options.holdAnswers),
+      cellPixelWidth_(options.cellPixelWidth),
+      cellPixelHeight_(options.cellPixelHeight),
+      cellSizeTold_(options.cellSizeTold) {
+  winsize size = WindowSize(options.windowRows > 0 ? options.windowRows : rows_,
+                            options.windowCols > 0 ? options.windowCols : cols_);
   if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0)
     ThrowErrno("openpty");
   tcgetattr(slave_, &modesAtStart_);
@@ -337,18 +339,28 @@ void PtySession::Send(std::string_view bytes) {
 }
 
 // Counts and keeps the bytes and lets the emulator draw them. libvterm answers the device
-// attributes itself; the keyboard-protocol query is answered here, ahead of it.
+// attributes itself; the keyboard-protocol and cell-size queries, which it does not know, are
+// answered here, ahead of it.
 void PtySession::FeedScreen(const char* bytes, std::size_t length) {
-  constexpr std::string_view kQuery = "\x1b[?u";
   bytesReceived_ += length;
   output_.append(bytes, length);
-  std::size_t queries = 0;
-  for (std::size_t at = output_.find(kQuery); at != std::string::npos;
-       at = output_.find(kQuery, at + 1))
-    ++queries;
-  for (; queriesSeen_ < queries; ++queriesSeen_) {
+  const auto count = [&](std::string_view query) {
+    std::size_t queries = 0;
+    for (std::size_t at = output_.find(query); at != std::string::npos;
+         at = output_.find(query, at + 1))
+      ++queries;
+    return queries;
+  };
+  for (const std::size_t queries = count("\x1b[?u"); queriesSeen_ < queries; ++queriesSeen_) {
     if (answers_ == Options::Answers::kKeyboardProtocol)
       Answer("\x1b[?0u");
+  }
+  for (const std::size_t queries = count("\x1b[16t"); cellQueriesSeen_ < queries;
+       ++cellQueriesSeen_) {
+    if (answers_ != Options::Answers::kNone && cellSizeTold_ == Options::CellSizeTold::kInAnswer &&
+        cellPixelWidth_ > 0 && cellPixelHeight_ > 0)
+      Answer("\x1b[6;" + std::to_string(cellPixelHeight_) + ";" + std::to_string(cellPixelWidth_) +
+             "t");
   }
   vterm_input_write(vterm_, bytes, length);
 }
@@ -532,11 +544,26 @@ void PtySession::Resize(int rows, int cols) {
   ReportWindowSize(rows, cols);
 }
 
+void PtySession::SetCellPixels(int width, int height) {
+  cellPixelWidth_ = width;
+  cellPixelHeight_ = height;
+}
+
 void PtySession::ReportWindowSize(int rows, int cols) {
+  winsize size = WindowSize(rows, cols);
+  ioctl(master_, TIOCSWINSZ, &size);
+}
+
+// The pixels are the cells' where the terminal tells them there, cut to what the kernel holds.
+winsize PtySession::WindowSize(int rows, int cols) const {
   winsize size{};
   size.ws_row = static_cast<unsigned short>(rows);
   size.ws_col = static_cast<unsigned short>(cols);
-  ioctl(master_, TIOCSWINSZ, &size);
+  if (cellSizeTold_ == Options::CellSizeTold::kInWindowSize) {
+    size.ws_xpixel = static_cast<unsigned short>(std::min(cols * cellPixelWidth_, 65535));
+    size.ws_ypixel = static_cast<unsigned short>(std::min(rows * cellPixelHeight_, 65535));
+  }
+  return size;
 }
 
 // Sends the program a signal, as another process would.

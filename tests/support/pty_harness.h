@@ -13,6 +13,7 @@
 
 struct VTerm;
 struct VTermScreen;
+struct winsize;
 
 namespace quorvel {
 
@@ -49,6 +50,13 @@ class PtySession {
     Answers answers = Answers::kDeviceAttributes;
     // true: the answers are held back until ReleaseAnswers, as over a slow link.
     bool holdAnswers = false;
+    // A character cell's size in pixels; 0: the terminal does not say.
+    int cellPixelWidth = 0;
+    int cellPixelHeight = 0;
+    // Where the terminal says it: in the window's pixel size that the pty reports, as kitty and
+    // xterm do, or only in its answer to the cell-size query CSI 16 t.
+    enum class CellSizeTold { kInWindowSize, kInAnswer };
+    CellSizeTold cellSizeTold = CellSizeTold::kInWindowSize;
   };
 
   PtySession(const std::string& program, Options options);
@@ -86,6 +94,9 @@ class PtySession {
 
   // Changes the window size, as a user dragging the terminal's corner.
   void Resize(int rows, int cols);
+  // Changes the cell's size in pixels, as a change of font size: the pty reports it with the next
+  // Resize, and the terminal answers the next cell-size query with it.
+  void SetCellPixels(int width, int height);
   // Changes only the size the pty reports, up to 65535 each way; the emulator keeps its own, so
   // the screen still reads as its top-left part.
   void ReportWindowSize(int rows, int cols);
@@ -131,6 +142,8 @@ class PtySession {
   void TakeLastOutput();
   std::size_t BytesReadByProgram() const;
   bool ProgramSleepsInPoll() const;
+  // The window size the pty reports for so many rows and columns.
+  winsize WindowSize(int rows, int cols) const;
 
   int master_ = -1;
   int slave_ = -1;  // kept open while the program runs, for its modes and its unread input
@@ -149,7 +162,11 @@ class PtySession {
   bool holdAnswers_;
   std::string heldAnswers_;
   std::string output_;
-  std::size_t queriesSeen_ = 0;  // keyboard-protocol queries in the output so far
+  std::size_t queriesSeen_ = 0;      // keyboard-protocol queries in the output so far
+  std::size_t cellQueriesSeen_ = 0;  // cell-size queries in the output so far
+  int cellPixelWidth_;
+  int cellPixelHeight_;
+  Options::CellSizeTold cellSizeTold_;
   bool altScreen_ = false;
   termios modesAtStart_{};
   termios modesAtExit_{};

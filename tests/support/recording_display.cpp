@@ -16,11 +16,12 @@ void RecordingDisplay::PresentPanel(PanelPainter painter) {
   panel_ = std::move(painter);
 }
 
-std::vector<std::string> RecordingDisplay::Panel(int width, int height, bool unicode) const {
+std::vector<std::string> RecordingDisplay::Panel(int width, int height, bool unicode,
+                                                 double cellAspect) const {
   std::vector<std::string> rows;
   if (!panel_)
     return rows;
-  for (const std::u32string& cells : panel_(width, height, unicode)) {
+  for (const std::u32string& cells : panel_(width, height, unicode, cellAspect)) {
     std::string row;
     for (char32_t c : cells)
       AppendUtf8(row, c);

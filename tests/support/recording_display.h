@@ -26,9 +26,10 @@ class RecordingDisplay : public Display {
   const Screen& last() const { return last_; }
   // How many times the picture beside the screen was handed over.
   int panelCount() const { return panelCount_; }
-  // That picture as a terminal with room for width x height cells would draw it, each row as
-  // UTF-8; no rows while there is no picture.
-  std::vector<std::string> Panel(int width, int height, bool unicode = true) const;
+  // That picture as a terminal with room for width x height cells of that shape would draw it,
+  // each row as UTF-8; no rows while there is no picture.
+  std::vector<std::string> Panel(int width, int height, bool unicode = true,
+                                 double cellAspect = 2) const;
 
  private:
   int presentCount_ = 0;

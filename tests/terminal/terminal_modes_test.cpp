@@ -16,11 +16,11 @@ const std::string kCrashTail = "<rmkx><cnorm><rmcup>";
 
 const std::string kPasteOn = "\x1b[?2004h";
 const std::string kPasteOff = "\x1b[?2004l";
-const std::string kQueries = "\x1b[?u\x1b[c";
+const std::string kQueries = "\x1b[?u\x1b[16t\x1b[c";
 const std::string kPush = "\x1b[>1u";
 const std::string kPop = "\x1b[<u";
 
-enum class Turn { kStart, kEnter, kSuspend, kResume, kEnd, kFlags, kAttributes };
+enum class Turn { kStart, kEnter, kSuspend, kResume, kEnd, kFlags, kAttributes, kCellSize };
 
 // One turn of a run, the bytes it sends, and what a crash right after it must send.
 struct Step {
@@ -49,6 +49,8 @@ std::string Take(TerminalModes& modes, Turn turn) {
       return modes.Answer(Reply::kKeyboardFlags);
     case Turn::kAttributes:
       return modes.Answer(Reply::kDeviceAttributes);
+    case Turn::kCellSize:
+      return modes.Answer(Reply::kCellSize);
   }
   return {};
 }
@@ -57,6 +59,7 @@ const std::vector<ModesRun> kRuns = {
     {"a terminal without the keyboard protocol",
      {{Turn::kStart, kPasteOn + kQueries, kPasteOff + kCrashTail},
       {Turn::kEnter, "", kPasteOff + kCrashTail},
+      {Turn::kCellSize, "", kPasteOff + kCrashTail},  // the cell's size is no keyboard mode
       {Turn::kAttributes, "", kPasteOff + kCrashTail},
       {Turn::kFlags, "", kPasteOff + kCrashTail},  // after the attributes: answers nothing
       {Turn::kSuspend, kPasteOff, kPasteOff + kCrashTail},
