@@ -100,17 +100,16 @@ PolarAngleIn<E> AngleOf(E y, E x) {
   const E numerator = steep ? ax : ay;
   const E denominator = steep ? ay : ax;
   const E t = numerator / denominator;
-  if (!(t >= 0 && t <= 1 && denominator < E(0x1p1000) * E(0x1p1000) * E(0x1p1000))) {
-    // Both infinite, or a NaN; and beyond 2^3000 the remainder below could overflow, so such
-    // points are scaled down first, exactly.
-    if (t >= 0 && t <= 1) {
-      return AngleOf(y * E(0x1p-1000) * E(0x1p-1000), x * E(0x1p-1000) * E(0x1p-1000));
-    }
-    return {t, t};
+  if (!(t >= 0 && t <= 1)) {
+    return {t, t};  // both infinite, or a NaN
   }
-  // The quotient's remainder is exact, so tLow holds what the division rounded off.
-  const TwoPart<E> product = TwoProduct(t, denominator);
-  const E tLow = ((numerator - product.hi) - product.lo) / denominator;
+  // The quotient's remainder is exact, so tLow holds what the division rounded off; beyond 2^3000
+  // (far beyond what the curve's formulas make) the product could overflow, and t goes alone.
+  E tLow(0);
+  if (denominator < E(0x1p1000) * E(0x1p1000) * E(0x1p1000)) {
+    const TwoPart<E> product = TwoProduct(t, denominator);
+    tLow = ((numerator - product.hi) - product.lo) / denominator;
+  }
   const bool upper = y >= 0;
   const bool right = x >= 0;
   int quarter = 0;

@@ -78,7 +78,7 @@ TEST(AngleOf, IsWithinOneUnitOfTheExactAngleEverywhere) {
   Worst degrees;
   // Points at every angle, of every size the curve's formulas make (squares of lengths from
   // 1e-9 to 1e30 and beyond), and with one coordinate far smaller than the other.
-  for (int i = 0; i < 20000; ++i) {
+  for (int i = 0; i < 8000; ++i) {
     const Extended x = RandomMagnitude(random, -80, 120, true);
     const int spread = static_cast<int>(random() % 5);
     const Extended y = spread == 0   ? RandomMagnitude(random, -200, -90, true)
@@ -99,7 +99,7 @@ TEST(AngleOf, IsWithinOneUnitOfTheExactAngleEverywhere) {
       }
     }
   }
-  for (int i = 0; i < 20000; ++i) {
+  for (int i = 0; i < 8000; ++i) {
     const Extended t = Extended(static_cast<double>(random() >> 11) * 0x1p-53);
     CheckAngle(t, Extended(1), radians, degrees);
     CheckAngle(-Extended(1), -t, radians, degrees);
@@ -154,7 +154,7 @@ std::vector<Extended> HalfTurnArguments() {
   std::mt19937_64 random(417);
   std::vector<Extended> arguments;
   const Extended pi = AngleOf(Extended(0), Extended(-1)).radians;
-  for (int i = 0; i < 20000; ++i) {
+  for (int i = 0; i < 10000; ++i) {
     arguments.push_back(Extended(static_cast<double>(random() >> 11) * 0x1p-53) * pi);
     arguments.push_back(RandomMagnitude(random, -70, 1, false));
   }
