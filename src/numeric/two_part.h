@@ -2,6 +2,12 @@
 
 namespace quorvel {
 
+#if defined(__GNUC__)
+#define QUORVEL_ALWAYS_INLINE [[gnu::always_inline]] inline
+#else
+#define QUORVEL_ALWAYS_INLINE inline
+#endif
+
 // A value carried as the unevaluated sum of two extended values, the second below half a unit in
 // the last place of the first: about 128 bits, where one extended value would lose the digits
 // that a later subtraction needs. The steps that form it exactly are the classical error-free
@@ -10,7 +16,9 @@ namespace quorvel {
 // as written.
 //
 // They are templates over the extended type so that the differential fuzz target can run the
-// same formulas on the x87 type and the software one side by side.
+// same formulas on the x87 type and the software one side by side. The small ones are always
+// inlined: the x86-64 calling convention passes extended values in memory (numeric/extended.h),
+// which would cost more than the few operations themselves.
 template <typename E>
 struct TwoPart {
   E hi;
@@ -21,7 +29,7 @@ struct TwoPart {
 
 // a + b exactly, whatever their sizes (Knuth): barring overflow.
 template <typename E>
-TwoPart<E> TwoSum(E a, E b) {
+QUORVEL_ALWAYS_INLINE TwoPart<E> TwoSum(E a, E b) {
   const E sum = a + b;
   const E bVirtual = sum - a;
   const E aVirtual = sum - bVirtual;
@@ -30,7 +38,7 @@ TwoPart<E> TwoSum(E a, E b) {
 
 // a + b exactly when |a| >= |b| or a is zero (Dekker): the cheaper form, to renormalise a pair.
 template <typename E>
-TwoPart<E> FastTwoSum(E a, E b) {
+QUORVEL_ALWAYS_INLINE TwoPart<E> FastTwoSum(E a, E b) {
   const E sum = a + b;
   return {sum, b - (sum - a)};
 }
@@ -38,7 +46,7 @@ TwoPart<E> FastTwoSum(E a, E b) {
 // a split into two halves of 32 bits each (Veltkamp), whose pairwise products the 64-bit
 // significand holds exactly.
 template <typename E>
-TwoPart<E> VeltkampSplit(E a) {
+QUORVEL_ALWAYS_INLINE TwoPart<E> VeltkampSplit(E a) {
   const E kSplitter = 4294967297.0;  // 2^32 + 1
   const E scaled = kSplitter * a;
   const E hi = scaled - (scaled - a);
@@ -48,7 +56,7 @@ TwoPart<E> VeltkampSplit(E a) {
 // a * b exactly (Dekker), barring overflow and products in the subnormal range: every product of
 // two doubles, or of two differences of doubles, is far inside the extended range.
 template <typename E>
-TwoPart<E> TwoProduct(E a, E b) {
+QUORVEL_ALWAYS_INLINE TwoPart<E> TwoProduct(E a, E b) {
   const E product = a * b;
   const TwoPart<E> x = VeltkampSplit(a);
   const TwoPart<E> y = VeltkampSplit(b);
@@ -58,20 +66,20 @@ TwoPart<E> TwoProduct(E a, E b) {
 
 // The sum of two pairs, to about 2^-128 of the larger.
 template <typename E>
-TwoPart<E> SumOfPairs(TwoPart<E> a, TwoPart<E> b) {
+QUORVEL_ALWAYS_INLINE TwoPart<E> SumOfPairs(TwoPart<E> a, TwoPart<E> b) {
   const TwoPart<E> high = TwoSum(a.hi, b.hi);
   return FastTwoSum(high.hi, high.lo + (a.lo + b.lo));
 }
 
 // The difference of two double values as a pair, exactly.
 template <typename E>
-TwoPart<E> ExactDifference(double a, double b) {
+QUORVEL_ALWAYS_INLINE TwoPart<E> ExactDifference(double a, double b) {
   return TwoSum(E(a), -E(b));
 }
 
 // The product of two pairs, to about 2^-128 of it; the product of the low parts is below that.
 template <typename E>
-TwoPart<E> ProductOfPairs(TwoPart<E> a, TwoPart<E> b) {
+QUORVEL_ALWAYS_INLINE TwoPart<E> ProductOfPairs(TwoPart<E> a, TwoPart<E> b) {
   const TwoPart<E> high = TwoProduct(a.hi, b.hi);
   return FastTwoSum(high.hi, high.lo + (a.hi * b.lo + a.lo * b.hi));
 }

@@ -51,7 +51,7 @@ std::optional<CurveElements> CurveElementsIn(const Triangle& points, double cent
   const TwoPart<E> sa = SumOfPairs(ua, wa);
   const TwoPart<E> sb = SumOfPairs(ub, wb);
 
-  const E cross = CrossProduct(sa, sb, ca, cb) / E(2);
+  const E cross = CrossProduct(sa, sb, ca, cb) * E(0.5);
   const E y = turn > 0 ? cross : -cross;
   const E x = ua.hi * wa.hi + ub.hi * wb.hi;
   if (y == 0 && !(x < 0)) {
