@@ -1,8 +1,9 @@
 // What one F10 costs the numeric core: the circle of a small triangle far from the origin and the
-// three rounded result texts.
+// three rounded result texts; and the elements of its curve, alone and with their texts.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <optional>
 #include <random>
 #include <type_traits>
 #include <vector>
@@ -10,6 +11,8 @@
 #include "numeric/extended.h"
 #include "numeric/extended_soft.h"
 #include "solver/circle.h"
+#include "solver/curve.h"
+#include "solver/curve_text.h"
 #include "solver/result_text.h"
 
 namespace quorvel {
@@ -52,6 +55,57 @@ void SolveOnly(benchmark::State& state) {
   }
 }
 BENCHMARK(SolveOnly);
+
+// The survey triangles with the circles the solver stored for them.
+struct SolvedTriangle {
+  Triangle points;
+  CircleSolution circle;
+};
+
+std::vector<SolvedTriangle> SolvedSurveyTriangles() {
+  std::vector<SolvedTriangle> solved;
+  for (const Triangle& t : SurveyTriangles()) {
+    solved.push_back({t, SolveCircle(t)});
+  }
+  return solved;
+}
+
+// The elements of one curve from its stored circle: what the panel and the batch add to a solve.
+void CurveElementsOnly(benchmark::State& state) {
+  const std::vector<SolvedTriangle> solved = SolvedSurveyTriangles();
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const SolvedTriangle& s = solved[i++ % solved.size()];
+    benchmark::DoNotOptimize(CurveElementsOf(s.points, s.circle, AxisLabels::kNorthEast));
+  }
+}
+BENCHMARK(CurveElementsOnly);
+
+// The elements and every text the panel shows of them at 9 places.
+void CurveElementsAndTexts(benchmark::State& state) {
+  const std::vector<SolvedTriangle> solved = SolvedSurveyTriangles();
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const SolvedTriangle& s = solved[i++ % solved.size()];
+    const std::optional<CurveElements> e =
+        CurveElementsOf(s.points, s.circle, AxisLabels::kNorthEast);
+    if (!e) {
+      continue;
+    }
+    benchmark::DoNotOptimize(DegreesMinutesSecondsText(e->deltaDegrees, kDegreeSignUtf8));
+    benchmark::DoNotOptimize(ElementNumberText(e->deltaDegrees, 9, NumberForm::kScreen));
+    for (const double length : {e->arcLength, e->longChord, e->middleOrdinate}) {
+      benchmark::DoNotOptimize(ElementNumberText(length, 9, NumberForm::kScreen));
+    }
+    if (e->tangent) {
+      benchmark::DoNotOptimize(ElementNumberText(*e->tangent, 9, NumberForm::kScreen));
+      benchmark::DoNotOptimize(ElementNumberText(*e->external, 9, NumberForm::kScreen));
+    }
+    benchmark::DoNotOptimize(BearingText(e->chordDirectionDegrees, kDegreeSignUtf8));
+    benchmark::DoNotOptimize(DirectionNumberText(e->chordDirectionDegrees, 9, NumberForm::kScreen));
+  }
+}
+BENCHMARK(CurveElementsAndTexts);
 
 }  // namespace
 }  // namespace quorvel

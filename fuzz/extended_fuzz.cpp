@@ -5,15 +5,27 @@
 // 80-bit image whose exponent is pulled towards the hard places (subnormals, overflow, double's
 // subnormals and overflow, 1) and whose significand may be a run of ones or a lone bit (ties and
 // carries), a double, or an integer. Each operation byte names the operation and its registers.
+//
+// The program's own formulas built on the operations run on both types too, from the top six
+// operation codes: the angle of a point, the sine, cosine and tangent of a half angle, the exact
+// orientation of three points, and the elements of a curve. Their results must agree bit for bit
+// as well, since they are made of nothing but the operations checked here.
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
+#include <optional>
 #include <string>
 
 #include "fuzz_support.h"
+#include "numeric/angle_kernels.h"
 #include "numeric/extended_native.h"
 #include "numeric/extended_soft.h"
+#include "numeric/orientation_sign.h"
+#include "solver/circle.h"
+#include "solver/curve_kernel.h"
 
 namespace quorvel::fuzz {
 namespace {
@@ -123,6 +135,131 @@ void CheckComparisons(const Pair& a, const Pair& b) {
   Require((a.native >= b.native) == (a.soft >= b.soft), ">=", details);
 }
 
+// A point on the circle of centre (a, b) and radius r at an angle of `turns` of a full turn.
+Point OnCircle(double a, double b, double r, double turns) {
+  const double angle = 6.283185307179586 * turns;
+  return {a + r * std::cos(angle), b + r * std::sin(angle)};
+}
+
+std::uint64_t DoubleBits(double x) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &x, sizeof bits);
+  return bits;
+}
+
+std::string DoubleImage(double x) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%a", x);
+  return text;
+}
+
+// The curve's elements on both types from one triangle and one stored centre and radius.
+void CheckCurve(const Triangle& points, double centerA, double centerB, double radius) {
+  const auto details = [&] {
+    std::string text = "points";
+    for (const Point& p : points) {
+      text += " " + DoubleImage(p.a) + " " + DoubleImage(p.b);
+    }
+    return text + ", centre " + DoubleImage(centerA) + " " + DoubleImage(centerB) + ", radius " +
+           DoubleImage(radius);
+  };
+  for (const AxisLabels labels : {AxisLabels::kNorthEast, AxisLabels::kXY}) {
+    const auto native =
+        curve_kernel::CurveElementsIn<NativeExtended>(points, centerA, centerB, radius, labels);
+    const auto soft =
+        curve_kernel::CurveElementsIn<SoftExtended>(points, centerA, centerB, radius, labels);
+    Require(native.has_value() == soft.has_value(), "the same curve or none", details);
+    if (!native) {
+      continue;
+    }
+    const auto same = [](std::optional<double> x, std::optional<double> y) {
+      return x.has_value() == y.has_value() && (!x || DoubleBits(*x) == DoubleBits(*y));
+    };
+    Require(same(native->deltaDegrees, soft->deltaDegrees), "the same central angle", details);
+    Require(same(native->arcLength, soft->arcLength), "the same arc length", details);
+    Require(same(native->longChord, soft->longChord), "the same long chord", details);
+    Require(same(native->tangent, soft->tangent), "the same tangent", details);
+    Require(same(native->external, soft->external), "the same external distance", details);
+    Require(same(native->middleOrdinate, soft->middleOrdinate), "the same middle ordinate",
+            details);
+    Require(native->turn == soft->turn, "the same turn", details);
+    Require(same(native->chordDirectionDegrees, soft->chordDirectionDegrees),
+            "the same chord direction", details);
+  }
+}
+
+// One of the formulas of the top operation codes, on registers a and b and further input.
+// Returns the register value to keep, where the formula has one.
+Pair RunFormula(std::uint8_t code, const Pair& a, const Pair& b, const Pair (&registers)[4],
+                ByteReader& in) {
+  switch (code) {
+    case 250: {
+      const auto native = angle_kernel::AngleOf(a.native, b.native);
+      const auto soft = angle_kernel::AngleOf(a.soft, b.soft);
+      Check({native.degrees, soft.degrees}, "angle in degrees", a, b);
+      return {native.radians, soft.radians};
+    }
+    case 251:
+    case 252:
+    case 253: {
+      // The argument as it is (often outside the half turn, so a NaN) and folded into it.
+      const Pair folded = {Abs(a.native) / (Abs(a.native) + 1) * NativeExtended(3.1415926),
+                           Abs(a.soft) / (Abs(a.soft) + 1) * SoftExtended(3.1415926)};
+      Pair result;
+      for (const Pair& x : {a, folded}) {
+        if (code == 251) {
+          result = {angle_kernel::Sine(x.native), angle_kernel::Sine(x.soft)};
+        } else if (code == 252) {
+          result = {angle_kernel::Cosine(x.native), angle_kernel::Cosine(x.soft)};
+        } else {
+          result = {angle_kernel::Tangent(x.native), angle_kernel::Tangent(x.soft)};
+        }
+        Check(result, code == 251 ? "sine" : code == 252 ? "cosine" : "tangent", x, x);
+      }
+      return result;
+    }
+    case 254: {
+      // Three points from the registers as stored doubles, point 2 moved along the line of the
+      // others by a fraction from the input, so that they are often nearly on one line.
+      const double a1 = static_cast<double>(registers[0].native);
+      const double b1 = static_cast<double>(registers[1].native);
+      const double a3 = static_cast<double>(registers[2].native);
+      const double b3 = static_cast<double>(registers[3].native);
+      const double t = in.Byte() / 256.0;
+      const double nudge = static_cast<double>(static_cast<std::int8_t>(in.Byte()));
+      const double a2 = a1 + t * (a3 - a1);
+      const double b2 = b1 + t * (b3 - b1) + nudge * 0x1p-60 * b1;
+      const int native = OrientationSignIn<NativeExtended>(a1, b1, a2, b2, a3, b3);
+      const int soft = OrientationSignIn<SoftExtended>(a1, b1, a2, b2, a3, b3);
+      Require(native == soft, "the same orientation", [&] {
+        return DoubleImage(a1) + " " + DoubleImage(b1) + " " + DoubleImage(a2) + " " +
+               DoubleImage(b2) + " " + DoubleImage(a3) + " " + DoubleImage(b3);
+      });
+      return a;
+    }
+    default: {
+      // A curve: the centre and the radius from registers a and b and the input, the points at
+      // angles from the input, then the solver's own centre and radius for them, and the given
+      // ones as well.
+      const double centerA = static_cast<double>(a.native);
+      const double centerB = static_cast<double>(b.native);
+      const double radius = std::fabs(static_cast<double>(registers[3].native));
+      const double start = in.Byte() / 256.0;
+      const double delta = (in.Byte() * 256.0 + in.Byte() + 1) / 65538.0;
+      const double fraction = (in.Byte() + 1) / 258.0;
+      const Triangle points{OnCircle(centerA, centerB, radius, start),
+                            OnCircle(centerA, centerB, radius, start + fraction * delta),
+                            OnCircle(centerA, centerB, radius, start + delta)};
+      const CircleSolution circle = SolveCircle(points);
+      if (circle.outcome == CircleOutcome::kCircle) {
+        CheckCurve(points, circle.centerA, circle.centerB, circle.radius);
+      }
+      CheckCurve(points, centerA, centerB, radius);
+      return a;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quorvel::fuzz
 
@@ -141,6 +278,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Pair& target = registers[places % kRegisters];
     const Pair a = registers[(places / 4) % kRegisters];
     const Pair b = registers[(places / 16) % kRegisters];
+    if (code >= 250) {
+      target = RunFormula(code, a, b, registers, in);
+      continue;
+    }
     Pair result;
     const char* name = "";
     switch (code % 10) {
