@@ -44,6 +44,7 @@ package=(
   fakeroot
   lintian            # judges the package
   man-db             # man -l renders the packaged man page
+  bash-completion    # its loader must find the packaged completion
 )
 fuzz=(
   clang              # libFuzzer is clang's
