@@ -49,7 +49,7 @@ if [ "$status" -ne 0 ]; then
     # Not a failing test but ctest itself (no tests found, a broken build folder): its words.
     tail -n 40 "$log"
   fi
-  echo "The failing tests' output: build/Testing/Temporary/LastTest.log; one again:" \
-    "ctest --preset $preset -R NAME --output-on-failure"
+  echo "The failing tests' output is in build/Testing/Temporary/LastTest.log; run one again" \
+    "with: ctest --preset $preset -R NAME --output-on-failure"
 fi
 exit "$status"
