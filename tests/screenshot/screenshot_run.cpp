@@ -10,7 +10,7 @@ namespace {
 
 // Three stakes of a road curve of radius 350 m in a national grid, 110 m apart along it: the
 // figures a surveyor types, to the millimetre.
-constexpr std::string_view kCoordinates[] = {"5801283.558", "389323.527", "5801329.838",
+constexpr std::string_view kCoordinates[] = {"5801283.558", "389323.527",  "5801329.838",
                                              "389224.280",  "5801404.518", "389144.196"};
 constexpr std::string_view kEnter = "\r";
 constexpr std::string_view kEsc = "\x1b";
