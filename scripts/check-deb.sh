@@ -18,8 +18,10 @@ deb=build/deb/quorvel_${version}_${arch}.deb
 # Errors and warnings fail; the informational tags are shown but do not.
 lintian --fail-on error,warning --info --display-info build/deb/quorvel_"${version}_${arch}".changes
 
-# The program, its man page, and the two files every Debian package documents itself with.
+# The program, its man page, its bash completion, and the two files every Debian package
+# documents itself with.
 expected='./usr/bin/quorvel
+./usr/share/bash-completion/completions/quorvel
 ./usr/share/doc/quorvel/changelog.gz
 ./usr/share/doc/quorvel/copyright
 ./usr/share/man/man1/quorvel.1.gz'
@@ -38,6 +40,17 @@ readelf -d "$quorvel" | grep -q 'NEEDED.*libstdc++\.so' || fail "the C++ runtime
 
 [ "$("$quorvel" --version)" = "quorvel $version" ] || fail "--version does not say $version"
 "$quorvel" --help | grep -q '^Usage: quorvel' || fail "--help shows no usage"
+
+# libcups is loaded when a report needs it, never linked: the package only recommends it.
+! readelf -d "$quorvel" | grep -q 'NEEDED.*libcups' || fail "the program links libcups"
+! dpkg-deb -f "$deb" Depends | grep -q libcups || fail "the package depends on libcups2"
+dpkg-deb -f "$deb" Recommends | grep -q '^libcups2' || fail "the package does not recommend libcups2"
+
+# bash-completion's own loader finds the completion where the package puts it, at the first Tab.
+completion=$(XDG_DATA_DIRS=$unpacked/usr/share bash --norc --noprofile -c \
+  'source /usr/share/bash-completion/bash_completion && __load_completion quorvel &&
+   complete -p quorvel' 2>&1) || fail "bash-completion does not load the completion:"$'\n'"$completion"
+[ "$completion" = "complete -F _quorvel quorvel" ] || fail "the completion loaded is: $completion"
 
 # man warns on standard error (groff's warnings, too); the page must render without any.
 man_errors=$(MANWIDTH=80 LC_ALL=C.UTF-8 man --warnings -l "$unpacked/usr/share/man/man1/quorvel.1.gz" 2>&1 >/dev/null)
