@@ -33,12 +33,15 @@ awk '
     sub(/ +\.* *$/, "", name)
     if (rest == "Passed") next
     if (rest == "Skipped") { skipped++; next }
+    # A test disabled in its source is not run and is no failure.
+    if (rest ~ /^Not Run \(Disabled\)/) { disabled++; next }
     printf "failed: %s (%s, %s)\n", name, rest, time
   }
   /tests passed, .* tests failed out of / { summary = $0 }
   /^Total Test time/ { total = $0 }
   END {
     if (skipped) print skipped " tests skipped (each says why in the log)"
+    if (disabled) print disabled " tests disabled in their sources"
     if (summary != "") print summary
     if (total != "") print total
   }
