@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "base/fault.h"
+#include "base/noting_fault.h"
 #include "numeric/number_text.h"
 
 namespace quorvel {
@@ -16,25 +16,15 @@ constexpr std::uint8_t kBlank = 32;
 
 }  // namespace
 
-template <typename Operation>
-void PrinterChannel::Noting(Operation operation) {
-  try {
-    operation();
-  } catch (const Fault& fault) {
-    outcome_ = fault.what();
-    throw;
-  }
-}
-
 // Hands one byte to the printer, opening it first if no open has succeeded yet, and keeps the
 // column as the printer's head sees it.
 void PrinterChannel::SendByte(std::uint8_t byte) {
   if (!open_) {
     // A failed open throws before the flag is set, so the next byte tries again.
-    Noting([this] { port_.Open(); });
+    NotingFault(outcome_, [this] { port_.Open(); });
     open_ = true;
   }
-  Noting([this, byte] { port_.Send(byte); });
+  NotingFault(outcome_, [this, byte] { port_.Send(byte); });
   if (byte >= kBlank) {
     ++column_;
     // The printer would wrap by itself at its width; ending the line here keeps the column true.
@@ -85,7 +75,7 @@ void PrinterChannel::EndLine() {
 void PrinterChannel::EndReport() {
   if (!open_)
     return;
-  Noting([this] { port_.EndReport(); });
+  NotingFault(outcome_, [this] { port_.EndReport(); });
   outcome_ = name_.empty() ? "printed" : "printed on " + name_;
 }
 

@@ -37,9 +37,6 @@ class PrinterChannel {
 
  private:
   void SendByte(std::uint8_t byte);
-  // Runs one operation of the port, keeping the reason of a fault on its way out.
-  template <typename Operation>
-  void Noting(Operation operation);
 
   PrinterPort& port_;
   std::string name_;
