@@ -52,7 +52,7 @@ class Submission {
   bool CancelJob(int jobId, Clock::time_point by) noexcept;
 
   const CupsLibrary& cups_;
-  ReportDeadline deadline_;
+  PrinterDeadline deadline_;
   std::chrono::milliseconds timeout_;
   const std::function<void()>& whileWaiting_;
   IppConnection connection_;

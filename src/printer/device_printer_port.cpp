@@ -18,6 +18,7 @@
 #include "base/fault.h"
 #include "base/milliseconds_left.h"
 #include "base/printable_text.h"
+#include "printer/printer_deadline.h"
 #include "printer/timeout_text.h"
 
 namespace quorvel {
@@ -91,20 +92,16 @@ int OpenPrinter(const std::string& path) {
 }
 
 // Waits until fd can take a byte or the deadline passes; false when the time is up. The wait is
-// cut into slices so that whileWaiting runs between them. The time whileWaiting takes (a suspend
-// among it) is not waiting for the printer: it moves the deadline on.
-bool WaitWritable(int fd, std::chrono::steady_clock::time_point& deadline,
-                  const std::function<void()>& whileWaiting) {
+// cut into slices so that whileWaiting runs between them, off the printer's clock.
+bool WaitWritable(int fd, PrinterDeadline& deadline, const std::function<void()>& whileWaiting) {
   for (;;) {
-    if (whileWaiting) {
-      const auto before = std::chrono::steady_clock::now();
-      whileWaiting();
-      deadline += std::chrono::steady_clock::now() - before;
-    }
-    const auto now = std::chrono::steady_clock::now();
-    if (now >= deadline)
+    if (whileWaiting)
+      deadline.OffTheClock(whileWaiting);
+    const auto now = PrinterDeadline::Clock::now();
+    if (now >= deadline.end())
       return false;
-    const auto slice = std::min(MillisecondsLeft(deadline, now), DevicePrinterPort::kWaitingCheck);
+    const auto slice =
+        std::min(MillisecondsLeft(deadline.end(), now), DevicePrinterPort::kWaitingCheck);
     pollfd entry{fd, POLLOUT, 0};
     const int ready = ::poll(&entry, 1, static_cast<int>(slice.count()));
     if (ready > 0)
@@ -162,7 +159,7 @@ void DevicePrinterPort::Send(std::uint8_t byte) {
     LetGoOfAStaleFile();
   }
   Open();
-  auto deadline = std::chrono::steady_clock::now() + timeout_;
+  PrinterDeadline deadline(PrinterDeadline::Clock::now() + timeout_);
   bool saidReady = false;
   for (;;) {
     const ssize_t written = ::write(fd_, &byte, 1);
@@ -178,7 +175,7 @@ void DevicePrinterPort::Send(std::uint8_t byte) {
     }
     if (saidReady) {
       // The device claimed to be ready and still took nothing: pause rather than spin.
-      const auto left = deadline - std::chrono::steady_clock::now();
+      const auto left = deadline.end() - PrinterDeadline::Clock::now();
       std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(kRetryPause, left));
     }
     saidReady = WaitWritable(fd_, deadline, whileWaiting_);
