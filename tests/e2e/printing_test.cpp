@@ -1,9 +1,6 @@
-#include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <stdlib.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,6 +18,7 @@
 #include <vector>
 
 #include "printer/ipp_peer.h"
+#include "printer/loopback_listener.h"
 #include "printer/private_cupsd.h"
 #include "printer_files.h"
 #include "quorvel_run.h"
@@ -251,22 +249,15 @@ TEST(PrintingTest, TheReasonOfTheLastPrinterFaultIsToldOnStandardErrorOnceTheTer
 
 TEST(PrintingTest, SigtermWhileTheSchedulerNeverAnswersEndsTheProgramWithoutWaitingForItsTimeout) {
   // A socket the system accepts connections on and nobody reads.
-  const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  ASSERT_GE(listener, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  ASSERT_EQ(::listen(listener, 16), 0);
-  ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  const LoopbackListener silent;
+  ASSERT_NE(silent.port(), 0);
   const TempFolder folder;
   ASSERT_FALSE(folder.path.empty());
 
   PtySession::Options options;
   options.args = {"--printer=office"};
-  options.env = {"CUPS_SERVER=127.0.0.1:" + std::to_string(ntohs(address.sin_port)),
-                 "CUPS_SERVERROOT=" + folder.path.string(), "HOME=" + folder.path.string()};
+  options.env = {"CUPS_SERVER=" + silent.server(), "CUPS_SERVERROOT=" + folder.path.string(),
+                 "HOME=" + folder.path.string()};
   auto session = StartPrinting(options);
   ASSERT_TRUE(session);
   ASSERT_TRUE(BottomRowHolds(*session, "Printing..."));
@@ -277,7 +268,6 @@ TEST(PrintingTest, SigtermWhileTheSchedulerNeverAnswersEndsTheProgramWithoutWait
   ASSERT_TRUE(status.has_value()) << "still waiting on the scheduler";
   EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM) << *status;
   EXPECT_TRUE(HandedBack(*session));
-  ::close(listener);
 }
 
 // Starts printing to the peer by its address; null when a screen on the way never appeared.

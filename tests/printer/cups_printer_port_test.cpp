@@ -1,9 +1,7 @@
 #include "printer/cups_printer_port.h"
 
-#include <arpa/inet.h>
 #include <cups/cups.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -26,6 +24,7 @@
 #include "base/fault.h"
 #include "printer/ipp_peer.h"
 #include "printer/last_fault_port.h"
+#include "printer/loopback_listener.h"
 #include "printer/private_cupsd.h"
 #include "printer/solved_report.h"
 #include "screens/printer_channel.h"
@@ -44,48 +43,14 @@ using std::chrono::milliseconds;
 const std::vector<std::string> kOneJob = {"Quorvel Results"};
 const std::vector<std::string> kTwoJobs = {"Quorvel Results", "Quorvel Results"};
 
-// A socket on 127.0.0.1 that the system accepts connections on and that never answers: nobody
-// ever reads what is sent to it.
-class SilentSocket {
- public:
-  SilentSocket() {
-    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-        ::listen(fd_, 16) == 0 &&
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-      port_ = ntohs(address.sin_port);
-  }
-  ~SilentSocket() {
-    if (fd_ >= 0)
-      ::close(fd_);
-  }
-  int port() const { return port_; }
-
- private:
-  int fd_ = -1;
-  int port_ = 0;
-};
-
 // A socket on 127.0.0.1 that takes every connection, reads what comes and hangs up.
 class HangingUpSocket {
  public:
   HangingUpSocket() {
-    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(fd_, 16) != 0 ||
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+    if (listener_.port() == 0)
       return;
-    port_ = ntohs(address.sin_port);
     hangingUp_ = std::thread([this] {
-      for (int connection; (connection = ::accept(fd_, nullptr, nullptr)) >= 0;) {
+      for (int connection; (connection = ::accept(listener_.fd(), nullptr, nullptr)) >= 0;) {
         char request[512];
         [[maybe_unused]] const ssize_t got = ::read(connection, request, sizeof request);
         ::close(connection);
@@ -93,16 +58,14 @@ class HangingUpSocket {
     });
   }
   ~HangingUpSocket() {
-    ::shutdown(fd_, SHUT_RDWR);  // ends the accept
+    listener_.StopAccepting();
     if (hangingUp_.joinable())
       hangingUp_.join();
-    ::close(fd_);
   }
-  int port() const { return port_; }
+  int port() const { return listener_.port(); }
 
  private:
-  int fd_ = -1;
-  int port_ = 0;
+  LoopbackListener listener_;
   std::thread hangingUp_;
 };
 
@@ -128,12 +91,6 @@ std::vector<ipp_jstate_t> JobStates(int port, const std::string& queue) {
   }
   httpClose(http);
   return states;
-}
-
-// A port on 127.0.0.1 where nothing listens.
-int UnusedPort() {
-  SilentSocket taken;
-  return taken.port();  // closed again when this returns
 }
 
 class CupsPrinterPortTest : public ::testing::Test {
@@ -282,7 +239,7 @@ TEST_F(CupsPrinterPortTest, EveryRefusalIsAFaultWithAShortReasonAndPrintsNothing
 }
 
 TEST_F(CupsPrinterPortTest, NobodyAtTheAddressIsAFaultAtOnce) {
-  const int port = UnusedPort();
+  const int port = FreeLoopbackPort();
   const std::string at = "127.0.0.1:" + std::to_string(port);
   UseServer(at);
   EXPECT_EQ(PrintTo({Kind::kDestination, "office"}),
@@ -327,7 +284,8 @@ TEST_F(CupsPrinterPortTest, AJobWhoseReportIsRefusedIsCancelled) {
 }
 
 TEST_F(CupsPrinterPortTest, ASilentSocketFaultsAtTheTimeoutAndAStopRequestEndsTheWaitSooner) {
-  const SilentSocket silent;
+  // Connections are taken into the backlog, and nobody ever reads what is sent on them.
+  const LoopbackListener silent;
   ASSERT_NE(silent.port(), 0);
   const std::string at = "127.0.0.1:" + std::to_string(silent.port());
   UseServer(at);

@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "printer/loopback_listener.h"
+
 namespace quorvel {
 
 // An IPP printer of the tests' own on 127.0.0.1 that answers every request in one way, well or
@@ -63,9 +65,9 @@ class IppPeer {
   IppPeer(const IppPeer&) = delete;
   IppPeer& operator=(const IppPeer&) = delete;
 
-  int port() const { return port_; }
+  int port() const { return listener_.port(); }
   // host:port, as CUPS_SERVER takes it.
-  std::string server() const { return "127.0.0.1:" + std::to_string(port_); }
+  std::string server() const { return listener_.server(); }
   // The printer's address, with `userInfo` ("alice:s3cret@") when given.
   std::string Address(const std::string& userInfo = "") const {
     return "ipp://" + userInfo + server() + "/ipp/print";
@@ -79,8 +81,7 @@ class IppPeer {
   bool Authorised(const Request& request) const;
 
   Options options_;
-  int listener_ = -1;
-  int port_ = 0;
+  LoopbackListener listener_;
   std::atomic<bool> stopping_{false};
   std::atomic<bool> accepting_{true};
   mutable std::mutex mutex_;
