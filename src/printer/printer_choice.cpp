@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "printer/cups_printer_port.h"
-#include "printer/device_printer_port.h"
+#include "printer/path_printer_port.h"
 
 namespace quorvel {
 
@@ -104,12 +104,12 @@ bool IsCharacterDevice(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0 && S_ISCHR(info.st_mode);
 }
 
-// A path goes to the device port; everything else to the printing system.
+// A path goes to the port for a path; everything else to the printing system.
 std::unique_ptr<PrinterPort> MakePrinterPort(const PrinterChoice& choice,
                                              std::chrono::milliseconds timeout,
                                              std::function<void()> whileWaiting, int signalFd) {
   if (choice.kind == PrinterChoice::Kind::kPath)
-    return std::make_unique<DevicePrinterPort>(choice.value, timeout, std::move(whileWaiting));
+    return std::make_unique<PathPrinterPort>(choice.value, timeout, std::move(whileWaiting));
   return std::make_unique<CupsPrinterPort>(choice, timeout, std::move(whileWaiting), kCupsLibrary,
                                            signalFd);
 }

@@ -1,4 +1,4 @@
-#include "printer/device_printer_port.h"
+#include "printer/path_printer_port.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -101,7 +101,7 @@ bool WaitWritable(int fd, PrinterDeadline& deadline, const std::function<void()>
     if (now >= deadline.end())
       return false;
     const auto slice =
-        std::min(MillisecondsLeft(deadline.end(), now), DevicePrinterPort::kWaitingCheck);
+        std::min(MillisecondsLeft(deadline.end(), now), PathPrinterPort::kWaitingCheck);
     pollfd entry{fd, POLLOUT, 0};
     const int ready = ::poll(&entry, 1, static_cast<int>(slice.count()));
     if (ready > 0)
@@ -114,18 +114,18 @@ bool WaitWritable(int fd, PrinterDeadline& deadline, const std::function<void()>
 }  // namespace
 
 // Keeps the path and the timeout; nothing is opened until the first report.
-DevicePrinterPort::DevicePrinterPort(std::string path, std::chrono::milliseconds timeout,
-                                     std::function<void()> whileWaiting)
+PathPrinterPort::PathPrinterPort(std::string path, std::chrono::milliseconds timeout,
+                                 std::function<void()> whileWaiting)
     : path_(std::move(path)), timeout_(timeout), whileWaiting_(std::move(whileWaiting)) {}
 
 // Closes the printer without sending anything more.
-DevicePrinterPort::~DevicePrinterPort() {
+PathPrinterPort::~PathPrinterPort() {
   if (fd_ >= 0)
     ::close(fd_);
 }
 
 // Opens the printer for appending; an open printer stays as it is.
-void DevicePrinterPort::Open() {
+void PathPrinterPort::Open() {
   if (fd_ >= 0)
     return;
   const int fd = OpenPrinter(path_);
@@ -136,7 +136,7 @@ void DevicePrinterPort::Open() {
 
 // A user who prints the file and removes it, or moves it away, expects the next report in a new
 // file at the path, not in one nobody can reach any more. Devices are left alone: they stay open.
-void DevicePrinterPort::LetGoOfAStaleFile() {
+void PathPrinterPort::LetGoOfAStaleFile() {
   if (fd_ < 0)
     return;
   struct stat open {};
@@ -153,7 +153,7 @@ void DevicePrinterPort::LetGoOfAStaleFile() {
 // Writes the byte by itself, waiting up to the timeout for the device to take it. A failure
 // closes the printer, so the next byte (of the next report) opens it afresh: a reader that came
 // back or a printer switched on again is found.
-void DevicePrinterPort::Send(std::uint8_t byte) {
+void PathPrinterPort::Send(std::uint8_t byte) {
   if (checkPath_) {
     checkPath_ = false;
     LetGoOfAStaleFile();
