@@ -3,7 +3,6 @@
 #include <string>
 
 #include "base/noting_fault.h"
-#include "numeric/number_text.h"
 
 namespace quorvel {
 
@@ -44,11 +43,6 @@ void PrinterChannel::PrintText(std::string_view text) {
     EndLine();
   for (char c : text)
     SendByte(static_cast<std::uint8_t>(c));
-}
-
-// Sends a number item as one piece, so that it is never split across two lines.
-void PrinterChannel::PrintNumber(double value) {
-  PrintText(FormatNumber(value) + " ");
 }
 
 // Pads with blanks to print position n, on a new line when the head is already past it.

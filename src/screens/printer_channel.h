@@ -21,19 +21,15 @@ class PrinterChannel {
       : port_(port), name_(std::move(name)) {}
 
   void PrintText(std::string_view text);
-  // FormatNumber of the value followed by one blank, as one item.
-  void PrintNumber(double value);
   // Moves to 1-based print position n by sending blanks.
   void TabTo(int n);
   void EndLine();
   // Tells the printer that the report is whole, so that a queue can print it as one job.
   void EndReport();
 
-  int column() const { return column_; }
   // How the last report ended: "printed on NAME", the reason of the fault that stopped it, or
   // empty before the first.
   const std::string& outcome() const { return outcome_; }
-  bool open() const { return open_; }
 
  private:
   void SendByte(std::uint8_t byte);
