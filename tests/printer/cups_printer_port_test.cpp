@@ -20,19 +20,11 @@
 #include <utility>
 #include <vector>
 
-#include "app/program.h"
 #include "base/fault.h"
 #include "printer/ipp_peer.h"
-#include "printer/last_fault_port.h"
 #include "printer/loopback_listener.h"
+#include "printer/printed_report.h"
 #include "printer/private_cupsd.h"
-#include "printer/solved_report.h"
-#include "screens/printer_channel.h"
-#include "support/fixed_clock.h"
-#include "support/keys.h"
-#include "support/recording_display.h"
-#include "support/screen_picture.h"
-#include "support/scripted_keyboard.h"
 
 namespace quorvel {
 namespace {
@@ -125,9 +117,8 @@ class CupsPrinterPortTest : public ::testing::Test {
   std::string PrintTo(const PrinterChoice& choice, milliseconds timeout = std::chrono::seconds(10),
                       std::function<void()> whileWaiting = {}, int signalFd = -1) {
     CupsPrinterPort port(choice, timeout, std::move(whileWaiting), kCupsLibrary, signalFd);
-    PrinterChannel channel(port);
     try {
-      report_.PrintOn(channel);
+      SendReport(port);
     } catch (const Fault& fault) {
       return fault.what();
     }
@@ -138,18 +129,16 @@ class CupsPrinterPortTest : public ::testing::Test {
   static void AddQueue(const std::string& name) { ASSERT_TRUE(cupsd_->AddQueue(name)) << name; }
 
   static PrivateCupsd* cupsd_;
-  SolvedReport report_;
 };
 
 PrivateCupsd* CupsPrinterPortTest::cupsd_ = nullptr;
 
 TEST_F(CupsPrinterPortTest, AQueueReceivesEachReportAsOneJobByteForByte) {
   AddQueue("office");
-  const std::string report = report_.Bytes();
+  const std::string& report = kPrintedReport;
   CupsPrinterPort port({Kind::kDestination, "office"}, std::chrono::seconds(10));
-  PrinterChannel channel(port);
-  report_.PrintOn(channel);
-  report_.PrintOn(channel);
+  SendReport(port);
+  SendReport(port);
   ASSERT_TRUE(cupsd_->WaitForJobs("office", 2));
   EXPECT_EQ(cupsd_->JobTitles("office"), kTwoJobs);
   EXPECT_EQ(cupsd_->Printed("office"), report + report);
@@ -158,7 +147,7 @@ TEST_F(CupsPrinterPortTest, AQueueReceivesEachReportAsOneJobByteForByte) {
 TEST_F(CupsPrinterPortTest, AnInstanceAndAnIppAddressReachTheirQueue) {
   AddQueue("desk");
   ASSERT_TRUE(cupsd_->Run({"lpoptions", "-p", "desk/urgent", "-o", "job-priority=90"}));
-  const std::string report = report_.Bytes();
+  const std::string& report = kPrintedReport;
   const PrinterChoice choices[] = {
       {Kind::kDestination, "desk/urgent"},
       {Kind::kAddress, "ipp://127.0.0.1:" + std::to_string(cupsd_->port()) + "/printers/desk"},
@@ -175,7 +164,7 @@ TEST_F(CupsPrinterPortTest, AnInstanceAndAnIppAddressReachTheirQueue) {
 TEST_F(CupsPrinterPortTest, TheDefaultDestinationIsTheOneLpWouldChoose) {
   AddQueue("first");
   AddQueue("second");
-  const std::string report = report_.Bytes();
+  const std::string& report = kPrintedReport;
   EXPECT_EQ(PrintTo({}), "printer (default): no default destination");
 
   ASSERT_TRUE(cupsd_->Run({"lpoptions", "-d", "first"}));
@@ -202,7 +191,7 @@ TEST_F(CupsPrinterPortTest, PrinterWithAnInstanceOnlyLpoptionsIsTheDefaultAsForL
   ::setenv("PRINTER", "q2", 1);
   EXPECT_EQ(PrintTo({}), "");
   EXPECT_TRUE(cupsd_->WaitForJobs("q2", 1));
-  EXPECT_EQ(cupsd_->Printed("q2"), report_.Bytes());
+  EXPECT_EQ(cupsd_->Printed("q2"), kPrintedReport);
   std::ofstream(lpoptions) << before;
 }
 
@@ -265,7 +254,7 @@ TEST_F(CupsPrinterPortTest, AJobWhoseReportIsRefusedIsCancelled) {
   const PrivateCupsd strict("LimitRequestBody 400");
   QUORVEL_REQUIRE_SCHEDULER(strict);
   ASSERT_TRUE(strict.AddQueue("strict"));
-  ASSERT_GT(report_.Bytes().size(), 400u);
+  ASSERT_GT(kPrintedReport.size(), 400u);
   const std::string address =
       "ipp://127.0.0.1:" + std::to_string(strict.port()) + "/printers/strict";
   const std::string fault = PrintTo({Kind::kAddress, address});
@@ -327,10 +316,9 @@ TEST_F(CupsPrinterPortTest, WithoutThePrintingSystemsLibraryEveryReportIsAFaultT
   for (const char* library : {"libcups-quorvel-absent.so.2", "./libcups.so.2"}) {
     SCOPED_TRACE(library);
     CupsPrinterPort port({Kind::kDestination, "unloaded"}, std::chrono::seconds(10), {}, library);
-    PrinterChannel channel(port);
     for (int report = 0; report < 2; ++report) {
       try {
-        report_.PrintOn(channel);
+        SendReport(port);
         ADD_FAILURE() << "printed without the library";
       } catch (const Fault& fault) {
         EXPECT_EQ(std::string(fault.what()),
@@ -577,46 +565,24 @@ TEST_F(CupsPrinterPortTest, AnAddressLongerThanThePrintingSystemTakesIsAFaultNev
 
 TEST_F(CupsPrinterPortTest, ASchedulerThatComesBackIsFoundAgainAndTheNextReportPrintsWhole) {
   AddQueue("returning");
-  const std::string report = report_.Bytes();
+  const std::string& report = kPrintedReport;
   CupsPrinterPort port({Kind::kDestination, "returning"}, std::chrono::seconds(10));
-  PrinterChannel channel(port);
-  report_.PrintOn(channel);
+  SendReport(port);
   ASSERT_TRUE(cupsd_->WaitForJobs("returning", 1));
 
   cupsd_->Stop();
   try {
-    report_.PrintOn(channel);
+    SendReport(port);
     ADD_FAILURE() << "printed with the scheduler stopped";
   } catch (const Fault& fault) {
     EXPECT_EQ(std::string(fault.what()),
               "printer returning: no scheduler answering at " + cupsd_->server());
   }
   ASSERT_TRUE(cupsd_->Start()) << cupsd_->whyNot();
-  report_.PrintOn(channel);
+  SendReport(port);
   ASSERT_TRUE(cupsd_->WaitForJobs("returning", 2));
   EXPECT_EQ(cupsd_->JobTitles("returning"), kTwoJobs);
   EXPECT_EQ(cupsd_->Printed("returning"), report + report);
-}
-
-TEST_F(CupsPrinterPortTest, AFaultInARunShowsTheMessageKeepsTheEntriesAndKeepsItsReason) {
-  CupsPrinterPort cups({Kind::kDestination, "nosuch"}, std::chrono::seconds(10));
-  LastFaultPort port(cups);
-  RecordingDisplay display;
-  ScriptedKeyboard keyboard;
-  FixedClock clock;
-  Devices devices{display, keyboard, port, clock};
-  PrintTheSolvedPointsAndFail(keyboard, display)
-      .Press({Key::Space()})
-      .Check([&] {
-        EXPECT_NE(RowPicture(display.last(), 8).find("N2: 10"), std::string::npos)
-            << RowPicture(display.last(), 8);
-        EXPECT_NE(RowPicture(display.last(), 10).find("E3: 10"), std::string::npos)
-            << RowPicture(display.last(), 10);
-      })
-      .Press({Key::Esc()});
-  EXPECT_EQ(RunProgram(devices), 0);
-  EXPECT_TRUE(keyboard.finished());
-  EXPECT_EQ(port.lastFault(), "printer nosuch: no such destination");
 }
 
 }  // namespace

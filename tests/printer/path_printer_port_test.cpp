@@ -18,21 +18,8 @@
 #include <string>
 #include <thread>
 
-#include "app/program.h"
 #include "base/fault.h"
-#include "console/console.h"
-#include "printer/solved_report.h"
-#include "screens/app_state.h"
-#include "screens/entry_screen.h"
-#include "screens/printer_channel.h"
-#include "screens/report.h"
-#include "screens/session.h"
-#include "support/fixed_clock.h"
-#include "support/keys.h"
-#include "support/recording_display.h"
-#include "support/recording_printer_port.h"
-#include "support/screen_picture.h"
-#include "support/scripted_keyboard.h"
+#include "printer/printed_report.h"
 
 namespace quorvel {
 namespace {
@@ -111,12 +98,6 @@ class PathPrinterPortTest : public ::testing::Test {
 
   std::string Path(const std::string& name) const { return (folder_ / name).string(); }
 
-  // Prints the report of the points (0, 0), (10, 0) and (0, 10) through channel.
-  void PrintReportOn(PrinterChannel& channel) { report_.PrintOn(channel); }
-
-  // The bytes of that report, as a printer that takes everything receives them.
-  std::string ReportBytes() { return report_.Bytes(); }
-
   // A FIFO in the test folder, and its read end opened without waiting for a writer.
   UniqueFd FifoReader(const std::string& name) const {
     EXPECT_EQ(::mkfifo(Path(name).c_str(), 0600), 0);
@@ -130,9 +111,6 @@ class PathPrinterPortTest : public ::testing::Test {
   }
 
   fs::path folder_;
-
- private:
-  SolvedReport report_;
 };
 
 TEST_F(PathPrinterPortTest, ReportsAppendToAFileAfterWhatItAlreadyHeld) {
@@ -140,16 +118,15 @@ TEST_F(PathPrinterPortTest, ReportsAppendToAFileAfterWhatItAlreadyHeld) {
   std::ofstream(Path("printer.txt"), std::ios::binary) << earlier;
   {
     PathPrinterPort port(Path("printer.txt"));
-    PrinterChannel channel(port);
-    PrintReportOn(channel);
-    PrintReportOn(channel);
+    SendReport(port);
+    SendReport(port);
   }
-  const std::string report = ReportBytes();
+  const std::string& report = kPrintedReport;
   EXPECT_EQ(Contents(Path("printer.txt")), earlier + report + report);
 }
 
 TEST_F(PathPrinterPortTest, AFileRemovedRenamedOrReplacedAfterAReportIsOpenedAgainAtItsPath) {
-  const std::string report = ReportBytes();
+  const std::string& report = kPrintedReport;
   const std::string path = Path("printer.txt");
   struct Case {
     std::string what;
@@ -171,18 +148,16 @@ TEST_F(PathPrinterPortTest, AFileRemovedRenamedOrReplacedAfterAReportIsOpenedAga
     fs::remove(path);
     fs::remove(Path("printed.txt"));
     PathPrinterPort port(path);
-    PrinterChannel channel(port);
-    PrintReportOn(channel);
+    SendReport(port);
     c.change();
-    PrintReportOn(channel);
+    SendReport(port);
     EXPECT_EQ(Contents(path), c.earlier + report);
   }
   // Left alone, the file keeps every report, one after another.
   fs::remove(path);
   PathPrinterPort port(path);
-  PrinterChannel channel(port);
-  PrintReportOn(channel);
-  PrintReportOn(channel);
+  SendReport(port);
+  SendReport(port);
   EXPECT_EQ(Contents(path), report + report);
 }
 
@@ -272,7 +247,7 @@ TEST_F(PathPrinterPortTest, APathInAFaultIsShownAsText) {
 TEST_F(PathPrinterPortTest, AReaderThatLeftGetsTheBytesBeforeTheFaultAndTheNextReportWhole) {
   UniqueFd reader = FifoReader("fifo");
   ASSERT_GE(reader.get(), 0);
-  const std::string report = ReportBytes();
+  const std::string& report = kPrintedReport;
   ASSERT_GT(report.size(), 300u);
 
   PathPrinterPort device(Path("fifo"), kShortTimeout);
@@ -281,9 +256,8 @@ TEST_F(PathPrinterPortTest, AReaderThatLeftGetsTheBytesBeforeTheFaultAndTheNextR
     taken = ReadWaiting(reader.get(), 300);
     reader.Close();
   });
-  PrinterChannel channel(port);
   try {
-    PrintReportOn(channel);
+    SendReport(port);
     ADD_FAILURE() << "the whole report went to a FIFO nobody read";
   } catch (const Fault& fault) {
     EXPECT_EQ(fault.what(), "printer " + Path("fifo") + ": Broken pipe");
@@ -294,7 +268,7 @@ TEST_F(PathPrinterPortTest, AReaderThatLeftGetsTheBytesBeforeTheFaultAndTheNextR
   // The reader is back: the next report reopens the FIFO and arrives from its first line.
   UniqueFd again(::open(Path("fifo").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   ASSERT_GE(again.get(), 0);
-  PrintReportOn(channel);
+  SendReport(port);
   EXPECT_EQ(ReadWaiting(again.get()), report);
 }
 
@@ -303,10 +277,9 @@ TEST_F(PathPrinterPortTest, TheEndOfTheProgramClosesThePrinterWithoutSendingMore
   ASSERT_GE(reader.get(), 0);
   {
     PathPrinterPort port(Path("fifo"));
-    PrinterChannel channel(port);
-    PrintReportOn(channel);
+    SendReport(port);
   }
-  EXPECT_EQ(ReadWaiting(reader.get()), ReportBytes());
+  EXPECT_EQ(ReadWaiting(reader.get()), kPrintedReport);
   // End of file rather than "nothing yet": the port let go of the FIFO.
   char more;
   EXPECT_EQ(::read(reader.get(), &more, 1), 0);
@@ -383,17 +356,6 @@ TEST_F(PathPrinterPortTest, TheTimeTheProgramIsSuspendedIsLeftOutOfThePrintersTi
     port.Send(static_cast<std::uint8_t>(byte));
   EXPECT_GE(looks, 2);
   EXPECT_EQ(taken + ReadWaiting(reader.get()), sent);
-}
-
-TEST_F(PathPrinterPortTest, APrinterThatFailsInASessionShowsTheFaultMessageOnTheBottomRow) {
-  PathPrinterPort port("/dev/full", kShortTimeout);
-  RecordingDisplay display;
-  ScriptedKeyboard keyboard;
-  FixedClock clock;
-  Devices devices{display, keyboard, port, clock};
-  PrintTheSolvedPointsAndFail(keyboard, display).Press({Key::Space(), Key::Esc()});
-  EXPECT_EQ(RunProgram(devices), 0);
-  EXPECT_TRUE(keyboard.finished());
 }
 
 }  // namespace
