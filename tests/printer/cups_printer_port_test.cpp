@@ -33,6 +33,9 @@ using Kind = PrinterChoice::Kind;
 using std::chrono::milliseconds;
 
 const std::vector<std::string> kOneJob = {"Quorvel Results"};
+// How many bytes of a trickle go before the user's signal: enough that libcups is reading the
+// trickled line by itself, deep in its own loop.
+constexpr std::uint64_t kTrickledBeforeTheSignal = 200;
 const std::vector<std::string> kTwoJobs = {"Quorvel Results", "Quorvel Results"};
 
 // A socket on 127.0.0.1 that takes every connection, reads what comes and hangs up.
@@ -450,13 +453,13 @@ TEST_F(CupsPrinterPortTest, WhatLibcupsReadsByItselfEndsByTheDeadlineOrAtASignal
       if (::poll(&waiting, 1, 0) > 0)
         throw StopRequested{};
     };
-    const std::size_t before = peer.Requests().size() + c.answeredFirst;
+    const std::size_t trickledRequest = peer.Requests().size() + c.answeredFirst + 1;
     std::chrono::steady_clock::time_point signalled{};
     std::thread user([&] {
-      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-      while (peer.Requests().size() <= before && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(milliseconds(5));
-      std::this_thread::sleep_for(milliseconds(200));  // well into the trickle
+      // Well into the trickle: its request has come, and a good stretch of it has been sent.
+      EXPECT_TRUE(peer.WaitForRequests(trickledRequest, std::chrono::seconds(5)));
+      EXPECT_TRUE(peer.WaitForTrickled(peer.Trickled() + kTrickledBeforeTheSignal,
+                                       std::chrono::seconds(5)));
       signalled = std::chrono::steady_clock::now();
       EXPECT_EQ(::write(signals[1], "x", 1), 1);
     });

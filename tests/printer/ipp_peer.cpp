@@ -79,6 +79,21 @@ std::vector<IppPeer::Request> IppPeer::Requests() const {
   return requests_;
 }
 
+bool IppPeer::WaitForRequests(std::size_t count, std::chrono::milliseconds timeout) const {
+  std::unique_lock lock(mutex_);
+  return changed_.wait_for(lock, timeout, [&] { return requests_.size() >= count; });
+}
+
+std::uint64_t IppPeer::Trickled() const {
+  const std::lock_guard lock(mutex_);
+  return trickled_;
+}
+
+bool IppPeer::WaitForTrickled(std::uint64_t bytes, std::chrono::milliseconds timeout) const {
+  std::unique_lock lock(mutex_);
+  return changed_.wait_for(lock, timeout, [&] { return trickled_ >= bytes; });
+}
+
 void IppPeer::Accept() {
   const auto until = Clock::now() + kLongest;
   int count = 0;
@@ -172,6 +187,11 @@ void IppPeer::Serve(int fd, int connection) {
     if (!send(head))
       return;
     for (auto next = Clock::now(); send("a");) {
+      {
+        const std::lock_guard lock(mutex_);
+        ++trickled_;
+      }
+      changed_.notify_all();
       next += kTrickleGap;
       std::this_thread::sleep_until(next);
     }
@@ -198,6 +218,7 @@ void IppPeer::Serve(int fd, int connection) {
       const std::lock_guard lock(mutex_);
       requests_.push_back(request);
     }
+    changed_.notify_all();
     const std::uint32_t requestId =
         request.body.size() >= 8
             ? static_cast<std::uint32_t>(static_cast<unsigned char>(request.body[4]) << 24 |

@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -73,6 +75,12 @@ class IppPeer {
     return "ipp://" + userInfo + server() + "/ipp/print";
   }
   std::vector<Request> Requests() const;
+  // Waits until `count` requests have come in all; false at the timeout.
+  bool WaitForRequests(std::size_t count, std::chrono::milliseconds timeout) const;
+  // Bytes sent so far by the trickles, on every connection.
+  std::uint64_t Trickled() const;
+  // Waits until the trickles have sent `bytes` bytes in all; false at the timeout.
+  bool WaitForTrickled(std::uint64_t bytes, std::chrono::milliseconds timeout) const;
 
  private:
   void Accept();
@@ -85,7 +93,9 @@ class IppPeer {
   std::atomic<bool> stopping_{false};
   std::atomic<bool> accepting_{true};
   mutable std::mutex mutex_;
+  mutable std::condition_variable changed_;  // a request has come, or a byte been trickled
   std::vector<Request> requests_;
+  std::uint64_t trickled_ = 0;
   std::vector<std::thread> connections_;
   std::thread acceptor_;
 };
