@@ -164,7 +164,6 @@ void Submission::Print(const PrinterChoice& choice, const std::string& report) {
 
 }  // namespace
 
-// Keeps the choice; nothing is looked up until the first report is whole.
 CupsPrinterPort::CupsPrinterPort(PrinterChoice choice, std::chrono::milliseconds timeout,
                                  std::function<void()> whileWaiting, std::string library,
                                  int signalFd)
@@ -174,7 +173,7 @@ CupsPrinterPort::CupsPrinterPort(PrinterChoice choice, std::chrono::milliseconds
       library_(std::move(library)),
       signalFd_(signalFd) {}
 
-// The gathered bytes go as one job, or not at all; either way the next report starts afresh.
+// Whether the job goes or not, the next report starts afresh.
 void CupsPrinterPort::EndReport() {
   const std::string report = std::exchange(report_, {});
   std::string label = ChoiceLabel(choice_);

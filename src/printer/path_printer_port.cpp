@@ -113,7 +113,6 @@ bool WaitWritable(int fd, PrinterDeadline& deadline, const std::function<void()>
 
 }  // namespace
 
-// Keeps the path and the timeout; nothing is opened until the first report.
 PathPrinterPort::PathPrinterPort(std::string path, std::chrono::milliseconds timeout,
                                  std::function<void()> whileWaiting)
     : path_(std::move(path)), timeout_(timeout), whileWaiting_(std::move(whileWaiting)) {}
@@ -124,7 +123,7 @@ PathPrinterPort::~PathPrinterPort() {
     ::close(fd_);
 }
 
-// Opens the printer for appending; an open printer stays as it is.
+// An open printer stays as it is.
 void PathPrinterPort::Open() {
   if (fd_ >= 0)
     return;
@@ -150,9 +149,8 @@ void PathPrinterPort::LetGoOfAStaleFile() {
   fd_ = -1;
 }
 
-// Writes the byte by itself, waiting up to the timeout for the device to take it. A failure
-// closes the printer, so the next byte (of the next report) opens it afresh: a reader that came
-// back or a printer switched on again is found.
+// A failure closes the printer, so the next byte (of the next report) opens it afresh: a reader
+// that came back or a printer switched on again is found.
 void PathPrinterPort::Send(std::uint8_t byte) {
   if (checkPath_) {
     checkPath_ = false;

@@ -86,7 +86,6 @@ std::string ChoiceLabel(const PrinterChoice& choice) {
   return label;
 }
 
-// The command line first, then the environment, then what is there.
 PrinterChoice ChoosePrinter(const std::optional<std::string>& commandLine, const char* environment,
                             bool firstParallelPortPresent) {
   if (commandLine && !commandLine->empty())
@@ -114,7 +113,6 @@ std::unique_ptr<PrinterPort> MakePrinterPort(const PrinterChoice& choice,
                                            signalFd);
 }
 
-// An address may carry a user and a password before its host: neither is shown.
 std::string PrinterName(const PrinterChoice& choice) {
   switch (choice.kind) {
     case PrinterChoice::Kind::kDefault:

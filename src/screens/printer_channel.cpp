@@ -36,7 +36,6 @@ void PrinterChannel::SendByte(std::uint8_t byte) {
   }
 }
 
-// Sends a text item, first ending the line when the item would not fit on what is left of it.
 void PrinterChannel::PrintText(std::string_view text) {
   const int length = static_cast<int>(text.size());
   if (length > kWidth - column_ && column_ != 0)
@@ -45,7 +44,6 @@ void PrinterChannel::PrintText(std::string_view text) {
     SendByte(static_cast<std::uint8_t>(c));
 }
 
-// Pads with blanks to print position n, on a new line when the head is already past it.
 void PrinterChannel::TabTo(int n) {
   const int target = (n < 1 ? 0 : n - 1) % kWidth;
   if (target >= column_) {
@@ -59,13 +57,12 @@ void PrinterChannel::TabTo(int n) {
   }
 }
 
-// Ends the line with carriage return and line feed.
 void PrinterChannel::EndLine() {
   SendByte(kCarriageReturn);
   SendByte(kLineFeed);
 }
 
-// Hands the end of the report to the port, which may still fail in submitting it.
+// A report that never reached the printer has no end to hand it.
 void PrinterChannel::EndReport() {
   if (!open_)
     return;
