@@ -88,6 +88,17 @@ std::vector<ipp_jstate_t> JobStates(int port, const std::string& queue) {
   return states;
 }
 
+// Waits until the scheduler at the port answers with these job states for the queue; the states
+// it answered last.
+std::vector<ipp_jstate_t> WaitForJobStates(int port, const std::string& queue,
+                                           const std::vector<ipp_jstate_t>& wanted) {
+  std::vector<ipp_jstate_t> states;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while ((states = JobStates(port, queue)) != wanted && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(milliseconds(10));
+  return states;
+}
+
 class CupsPrinterPortTest : public ::testing::Test {
  protected:
   // One scheduler for the suite; libcups in this process reads where it is from the start.
@@ -266,12 +277,7 @@ TEST_F(CupsPrinterPortTest, AJobWhoseReportIsRefusedIsCancelled) {
   // The one job created is cancelled, as the scheduler itself says; it may still be on its way
   // there when the fault comes.
   const std::vector<ipp_jstate_t> cancelled = {IPP_JSTATE_CANCELED};
-  std::vector<ipp_jstate_t> states;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while ((states = JobStates(strict.port(), "strict")) != cancelled &&
-         std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(milliseconds(10));
-  EXPECT_EQ(states, cancelled);
+  EXPECT_EQ(WaitForJobStates(strict.port(), "strict", cancelled), cancelled);
   EXPECT_EQ(strict.Printed("strict"), "");
 }
 
@@ -572,6 +578,10 @@ TEST_F(CupsPrinterPortTest, ASchedulerThatComesBackIsFoundAgainAndTheNextReportP
   CupsPrinterPort port({Kind::kDestination, "returning"}, std::chrono::seconds(10));
   SendReport(port);
   ASSERT_TRUE(cupsd_->WaitForJobs("returning", 1));
+  // Stopped while the job is printed but not yet recorded as done, the scheduler would print it
+  // again when it comes back.
+  const std::vector<ipp_jstate_t> completed = {IPP_JSTATE_COMPLETED};
+  ASSERT_EQ(WaitForJobStates(cupsd_->port(), "returning", completed), completed);
 
   cupsd_->Stop();
   try {
