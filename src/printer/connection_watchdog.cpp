@@ -105,22 +105,17 @@ void ConnectionWatchdog::Disarm() {
 void ConnectionWatchdog::BeginLook() {
   const std::lock_guard lock(mutex_);
   looking_ = true;
-  lookStarted_ = Clock::now();
   ++looks_;
 }
 
-// The deadline moves on by the time the look took, in the same step that lets the thread cut
-// again, so that a long suspend never looks like a deadline passed.
-Clock::duration ConnectionWatchdog::EndLook() {
-  Clock::duration took{};
+// The new deadline comes in the same step that lets the thread cut again.
+void ConnectionWatchdog::EndLook(Clock::time_point deadline) {
   {
     const std::lock_guard lock(mutex_);
     looking_ = false;
-    took = Clock::now() - lookStarted_;
-    deadline_ += took;
+    deadline_ = deadline;
   }
   Wake();
-  return took;
 }
 
 void ConnectionWatchdog::SetLibraryWait(Clock::duration wait) {

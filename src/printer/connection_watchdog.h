@@ -38,9 +38,10 @@ class ConnectionWatchdog {
   // Stops watching, as before a socket is replaced or closed.
   void Disarm();
   // Around the program's own look at the signals, which may stop the process for as long as the
-  // user keeps it suspended: nothing is cut meanwhile. End returns how long the look took.
+  // user keeps it suspended: nothing is cut meanwhile. End takes the deadline as the look left
+  // it.
   void BeginLook();
-  Clock::duration EndLook();
+  void EndLook(Clock::time_point deadline);
   // libcups now waits this long before it calls back, and the program looks at the signals then:
   // a signal is taken to be left waiting only kSignalGrace after that.
   void SetLibraryWait(Clock::duration wait);
@@ -69,7 +70,6 @@ class ConnectionWatchdog {
   std::uint64_t readLimit_ = 0;  // what the socket may have received in all; 0 for no limit
   std::uint64_t readAllowance_ = 0;
   bool looking_ = false;
-  Clock::time_point lookStarted_{};
   std::uint64_t looks_ = 0;
   Cut cut_ = Cut::kNone;
   bool stopping_ = false;

@@ -33,7 +33,7 @@ using AddressList = std::unique_ptr<http_addrlist_t, AddressListFree>;
 
 }  // namespace
 
-IppConnection::IppConnection(const CupsLibrary& cups, std::string label, ReportDeadline& deadline,
+IppConnection::IppConnection(const CupsLibrary& cups, std::string label, PrinterDeadline& deadline,
                              std::chrono::milliseconds timeout,
                              const std::function<void()>& whileWaiting, int signalFd)
     : cups_(cups),
@@ -73,16 +73,18 @@ void IppConnection::Watch() {
     Fail("cannot keep the deadline: out of resources");
 }
 
+// The watchdog cuts nothing while the program looks, and is handed the deadline the look moved
+// on in the same step that lets it cut again, so that a long suspend never looks to it like a
+// deadline passed.
 void IppConnection::Look() {
   lastLook_ = Clock::now();
   struct LookEnds {
-    ConnectionWatchdog& watchdog;
-    ReportDeadline& deadline;
-    ~LookEnds() { deadline.Postpone(watchdog.EndLook()); }
+    IppConnection& connection;
+    ~LookEnds() { connection.watchdog_.EndLook(connection.Deadline()); }
   };
   watchdog_.BeginLook();
-  const LookEnds ends{watchdog_, deadline_};
-  whileWaiting_();
+  const LookEnds ends{*this};
+  deadline_.OffTheClock(whileWaiting_);
 }
 
 void IppConnection::Check() {

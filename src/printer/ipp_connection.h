@@ -13,6 +13,7 @@
 #include "printer/connection_watchdog.h"
 #include "printer/cups_library.h"
 #include "printer/ipp_message.h"
+#include "printer/printer_deadline.h"
 
 namespace quorvel {
 
@@ -24,21 +25,8 @@ struct IppServer {
   std::string noAnswer;
 };
 
-// The deadline of one report, shared by its connections. The time the program spends acting on
-// the user's signals moves it on: a report suspended by Ctrl+Z for a minute is not timed out
-// by its resume, since nothing waited for the printer meanwhile.
-class ReportDeadline {
- public:
-  using Clock = std::chrono::steady_clock;
-  explicit ReportDeadline(Clock::time_point end) : end_(end) {}
-  Clock::time_point end() const { return end_; }
-  void Postpone(Clock::duration by) { end_ += by; }
-
- private:
-  Clock::time_point end_;
-};
-
-// One connection to a printer or a scheduler, under the deadline of the report it serves. The
+// One connection to a printer or a scheduler, under the deadline of the report it serves (which
+// its connections share). The
 // program keeps that deadline itself: every read and write waits in slices of at most
 // kWaitSlice, each followed by a look at the user's signals (whileWaiting) and at the clock,
 // whether data is arriving or not; an answer is read to its end up to kLargestAnswer. Where
@@ -55,7 +43,7 @@ class IppConnection {
 
   // `signalFd` is readable while a signal waits for whileWaiting; -1 when signals are left for
   // later.
-  IppConnection(const CupsLibrary& cups, std::string label, ReportDeadline& deadline,
+  IppConnection(const CupsLibrary& cups, std::string label, PrinterDeadline& deadline,
                 std::chrono::milliseconds timeout, const std::function<void()>& whileWaiting,
                 int signalFd);
   IppConnection(const IppConnection&) = delete;
@@ -125,7 +113,7 @@ class IppConnection {
 
   const CupsLibrary& cups_;
   std::string label_;
-  ReportDeadline& deadline_;
+  PrinterDeadline& deadline_;
   Clock::duration keptBack_{};
   Clock::time_point latest_ = Clock::time_point::max();
   std::chrono::milliseconds timeout_;

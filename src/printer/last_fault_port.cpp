@@ -1,29 +1,19 @@
 #include "printer/last_fault_port.h"
 
-#include "base/fault.h"
+#include "base/noting_fault.h"
 
 namespace quorvel {
 
-template <typename Operation>
-void LastFaultPort::Remembering(Operation operation) {
-  try {
-    operation();
-  } catch (const Fault& fault) {
-    lastFault_ = fault.what();
-    throw;
-  }
-}
-
 void LastFaultPort::Open() {
-  Remembering([this] { printer_.Open(); });
+  NotingFault(lastFault_, [this] { printer_.Open(); });
 }
 
 void LastFaultPort::Send(std::uint8_t byte) {
-  Remembering([this, byte] { printer_.Send(byte); });
+  NotingFault(lastFault_, [this, byte] { printer_.Send(byte); });
 }
 
 void LastFaultPort::EndReport() {
-  Remembering([this] { printer_.EndReport(); });
+  NotingFault(lastFault_, [this] { printer_.EndReport(); });
 }
 
 }  // namespace quorvel

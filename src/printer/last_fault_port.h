@@ -21,10 +21,6 @@ class LastFaultPort : public PrinterPort {
   const std::string& lastFault() const { return lastFault_; }
 
  private:
-  // Runs one operation of the printer, keeping the message of a fault on its way out.
-  template <typename Operation>
-  void Remembering(Operation operation);
-
   PrinterPort& printer_;
   std::string lastFault_;
 };

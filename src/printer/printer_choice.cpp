@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "printer/cups_printer_port.h"
-#include "printer/device_printer_port.h"
+#include "printer/path_printer_port.h"
 
 namespace quorvel {
 
@@ -86,7 +86,6 @@ std::string ChoiceLabel(const PrinterChoice& choice) {
   return label;
 }
 
-// The command line first, then the environment, then what is there.
 PrinterChoice ChoosePrinter(const std::optional<std::string>& commandLine, const char* environment,
                             bool firstParallelPortPresent) {
   if (commandLine && !commandLine->empty())
@@ -104,17 +103,16 @@ bool IsCharacterDevice(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0 && S_ISCHR(info.st_mode);
 }
 
-// A path goes to the device port; everything else to the printing system.
+// A path goes to the port for a path; everything else to the printing system.
 std::unique_ptr<PrinterPort> MakePrinterPort(const PrinterChoice& choice,
                                              std::chrono::milliseconds timeout,
                                              std::function<void()> whileWaiting, int signalFd) {
   if (choice.kind == PrinterChoice::Kind::kPath)
-    return std::make_unique<DevicePrinterPort>(choice.value, timeout, std::move(whileWaiting));
+    return std::make_unique<PathPrinterPort>(choice.value, timeout, std::move(whileWaiting));
   return std::make_unique<CupsPrinterPort>(choice, timeout, std::move(whileWaiting), kCupsLibrary,
                                            signalFd);
 }
 
-// An address may carry a user and a password before its host: neither is shown.
 std::string PrinterName(const PrinterChoice& choice) {
   switch (choice.kind) {
     case PrinterChoice::Kind::kDefault:

@@ -2,9 +2,8 @@
 
 #include <string>
 
-#include "base/fault.h"
+#include "base/noting_fault.h"
 #include "base/printable_text.h"
-#include "numeric/number_text.h"
 
 namespace quorvel {
 
@@ -17,25 +16,15 @@ constexpr std::uint8_t kBlank = 32;
 
 }  // namespace
 
-template <typename Operation>
-void PrinterChannel::Noting(Operation operation) {
-  try {
-    operation();
-  } catch (const Fault& fault) {
-    outcome_ = fault.what();
-    throw;
-  }
-}
-
 // Hands one byte to the printer, opening it first if no open has succeeded yet, and keeps the
 // column as the printer's head sees it.
 void PrinterChannel::SendByte(std::uint8_t byte) {
   if (!open_) {
     // A failed open throws before the flag is set, so the next byte tries again.
-    Noting([this] { port_.Open(); });
+    NotingFault(outcome_, [this] { port_.Open(); });
     open_ = true;
   }
-  Noting([this, byte] { port_.Send(byte); });
+  NotingFault(outcome_, [this, byte] { port_.Send(byte); });
   if (byte >= kBlank) {
     ++column_;
     // The printer would wrap by itself at its width; ending the line here keeps the column true.
@@ -48,7 +37,6 @@ void PrinterChannel::SendByte(std::uint8_t byte) {
   }
 }
 
-// Sends a text item, first ending the line when the item would not fit on what is left of it.
 void PrinterChannel::PrintText(std::string_view text) {
   const int length = static_cast<int>(text.size());
   if (length > kWidth - column_ && column_ != 0)
@@ -57,12 +45,6 @@ void PrinterChannel::PrintText(std::string_view text) {
     SendByte(static_cast<std::uint8_t>(c));
 }
 
-// Sends a number item as one piece, so that it is never split across two lines.
-void PrinterChannel::PrintNumber(double value) {
-  PrintText(FormatNumber(value) + " ");
-}
-
-// Pads with blanks to print position n, on a new line when the head is already past it.
 void PrinterChannel::TabTo(int n) {
   const int target = (n < 1 ? 0 : n - 1) % kWidth;
   if (target >= column_) {
@@ -76,17 +58,16 @@ void PrinterChannel::TabTo(int n) {
   }
 }
 
-// Ends the line with carriage return and line feed.
 void PrinterChannel::EndLine() {
   SendByte(kCarriageReturn);
   SendByte(kLineFeed);
 }
 
-// Hands the end of the report to the port, which may still fail in submitting it.
+// A report that never reached the printer has no end to hand it.
 void PrinterChannel::EndReport() {
   if (!open_)
     return;
-  Noting([this] { port_.EndReport(); });
+  NotingFault(outcome_, [this] { port_.EndReport(); });
   outcome_ = name_.empty() ? "printed" : "printed on " + PrintableText(name_);
 }
 

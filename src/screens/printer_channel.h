@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-
 #include <utility>
 
 #include "base/printer_port.h"
@@ -20,27 +19,24 @@ class PrinterChannel {
   explicit PrinterChannel(PrinterPort& port, std::string name = {})
       : port_(port), name_(std::move(name)) {}
 
+  // Sends a text item, first ending the line when the item would not fit on what is left of it.
   void PrintText(std::string_view text);
-  // FormatNumber of the value followed by one blank, as one item.
-  void PrintNumber(double value);
-  // Moves to 1-based print position n by sending blanks.
+  // Moves to 1-based print position n by sending blanks, on a new line when the head is already
+  // past it.
   void TabTo(int n);
+  // Ends the line with CR LF.
   void EndLine();
-  // Tells the printer that the report is whole, so that a queue can print it as one job.
+  // Tells the printer that the report is whole, so that a queue can print it as one job; a port
+  // may still fail in submitting it.
   void EndReport();
 
-  int column() const { return column_; }
   // How the last report ended: "printed on NAME", the reason of the fault that stopped it, or
   // empty before the first. Printable text: the name is escaped here, and a fault's reason was
   // made printable where it was worded, so it is shown as it is.
   const std::string& outcome() const { return outcome_; }
-  bool open() const { return open_; }
 
  private:
   void SendByte(std::uint8_t byte);
-  // Runs one operation of the port, keeping the reason of a fault on its way out.
-  template <typename Operation>
-  void Noting(Operation operation);
 
   PrinterPort& port_;
   std::string name_;

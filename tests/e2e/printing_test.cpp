@@ -1,9 +1,6 @@
-#include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <stdlib.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,12 +12,14 @@
 #include <iostream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "printer/ipp_peer.h"
+#include "printer/loopback_listener.h"
 #include "printer/private_cupsd.h"
 #include "printer_files.h"
 #include "quorvel_run.h"
@@ -167,22 +166,6 @@ TEST(PrintingTest, F7PrintsTheReportIntoTheFileThatTheSettingNames) {
   EXPECT_EQ(Contents(printer), printed);
 }
 
-TEST(PrintingTest, SigtermWhileAPrinterTakesNothingEndsTheProgramWithoutWaitingForItsTimeout) {
-  StuckPrinter printer;
-  ASSERT_TRUE(printer.Make());
-
-  auto session = StartPrintingTo(printer.path);
-  ASSERT_TRUE(session);
-  ASSERT_TRUE(BottomRowHolds(*session, "Printing..."));
-
-  session->Signal(SIGTERM);
-  // Well inside the printer's own 10 s timeout.
-  const auto status = session->WaitExit(std::chrono::seconds(5));
-  ASSERT_TRUE(status.has_value()) << "still waiting on the printer";
-  EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM) << *status;
-  EXPECT_TRUE(HandedBack(*session));
-}
-
 TEST(PrintingTest, F7PrintsToTheQueueTheCommandLineNamesOrElseToTheDefaultDestination) {
   const PrivateCupsd cupsd;
   QUORVEL_REQUIRE_SCHEDULER(cupsd);
@@ -249,37 +232,6 @@ TEST(PrintingTest, TheReasonOfTheLastPrinterFaultIsToldOnStandardErrorOnceTheTer
             "quorvel: printer " + printer.string() + ": No such file or directory\n");
 }
 
-TEST(PrintingTest, SigtermWhileTheSchedulerNeverAnswersEndsTheProgramWithoutWaitingForItsTimeout) {
-  // A socket the system accepts connections on and nobody reads.
-  const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  ASSERT_GE(listener, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  ASSERT_EQ(::listen(listener, 16), 0);
-  ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
-  const TempFolder folder;
-  ASSERT_FALSE(folder.path.empty());
-
-  PtySession::Options options;
-  options.args = {"--printer=office"};
-  options.env = {"CUPS_SERVER=127.0.0.1:" + std::to_string(ntohs(address.sin_port)),
-                 "CUPS_SERVERROOT=" + folder.path.string(), "HOME=" + folder.path.string()};
-  auto session = StartPrinting(options);
-  ASSERT_TRUE(session);
-  ASSERT_TRUE(BottomRowHolds(*session, "Printing..."));
-
-  session->Signal(SIGTERM);
-  // Well inside the printer's own 10 s timeout.
-  const auto status = session->WaitExit(std::chrono::seconds(5));
-  ASSERT_TRUE(status.has_value()) << "still waiting on the scheduler";
-  EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM) << *status;
-  EXPECT_TRUE(HandedBack(*session));
-  ::close(listener);
-}
-
 // Starts printing to the peer by its address; null when a screen on the way never appeared.
 std::unique_ptr<PtySession> StartPrintingToPeer(const IppPeer& peer, bool jobControl = false,
                                                 const std::string& userInfo = "") {
@@ -296,97 +248,129 @@ long long MsSince(std::chrono::steady_clock::time_point since) {
       .count();
 }
 
-TEST(PrintingTest, CtrlZAResizeAndSigtermWhileAPrinterStreamsAreActedOnAtOnce) {
-  for (const IppPeer::Behaviour behaviour :
-       {IppPeer::Behaviour::kStream, IppPeer::Behaviour::kDrip}) {
-    SCOPED_TRACE(behaviour == IppPeer::Behaviour::kStream ? "stream" : "drip");
-    const IppPeer peer(behaviour);
-    ASSERT_NE(peer.port(), 0);
-    auto session = StartPrintingToPeer(peer, true);
+// Ctrl+Z, the resume, and a resize and back while the program prints: each is acted on at once,
+// and the screen of the report being printed comes back after each.
+void ExpectCtrlZAndAResizeActedOnAtOnce(PtySession& session) {
+  const std::string printing = session.Picture();
+  auto sent = std::chrono::steady_clock::now();
+  session.Send("\x1a");  // Ctrl+Z
+  ASSERT_TRUE(session.WaitFor(
+      [&] { return session.ProgramStopped() && !session.AltScreen() && session.CursorVisible(); }));
+  std::cout << "stopped " << MsSince(sent) << " ms after Ctrl+Z\n";
+  EXPECT_TRUE(HandedBack(session));
+  session.Signal(SIGCONT);
+  ASSERT_TRUE(Shows(session, printing));
+
+  sent = std::chrono::steady_clock::now();
+  session.Resize(20, 60);
+  ASSERT_TRUE(session.WaitFor(
+      [&] { return session.Row(11).find("this one is 60x20.") != std::string::npos; }));
+  std::cout << "size notice " << MsSince(sent) << " ms after the resize\n";
+  session.Resize(25, 80);
+  ASSERT_TRUE(Shows(session, printing));
+}
+
+// Whatever keeps the program waiting, SIGTERM ends it well inside the printer's own 10 s timeout,
+// by the signal and with the terminal handed back. The printers that stream and drip their
+// answer first see a Ctrl+Z and a resize acted on at once as well.
+TEST(PrintingTest, SigtermWhileASlowPrinterKeepsTheProgramWaitingEndsItAtOnce) {
+  enum class Printer { kFifoTakingNothing, kSilentScheduler, kPeer };
+  using Behaviour = IppPeer::Behaviour;
+  struct Case {
+    const char* what;
+    Printer printer;
+    std::chrono::seconds within;
+    bool ctrlZAndResizeFirst;
+    Behaviour behaviour = {};  // of the peer
+  };
+  const Case cases[] = {
+      {"a FIFO that takes nothing", Printer::kFifoTakingNothing, std::chrono::seconds(5), false},
+      {"a scheduler that never answers", Printer::kSilentScheduler, std::chrono::seconds(5), false},
+      {"a printer that streams its answer", Printer::kPeer, std::chrono::seconds(2), true,
+       Behaviour::kStream},
+      {"a printer that drips its answer", Printer::kPeer, std::chrono::seconds(2), true,
+       Behaviour::kDrip},
+      {"a printer that trickles a header line", Printer::kPeer, std::chrono::seconds(2), false,
+       Behaviour::kTrickledHeader},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::optional<StuckPrinter> fifo;
+    std::optional<LoopbackListener> silent;  // takes connections, and nobody reads them
+    std::optional<TempFolder> folder;
+    std::optional<IppPeer> peer;
+    PtySession::Options options;
+    options.jobControl = c.ctrlZAndResizeFirst;
+    switch (c.printer) {
+      case Printer::kFifoTakingNothing:
+        ASSERT_TRUE(fifo.emplace().Make());
+        options.env = {"QUORVEL_PRINTER=" + fifo->path.string()};
+        break;
+      case Printer::kSilentScheduler:
+        ASSERT_NE(silent.emplace().port(), 0);
+        ASSERT_FALSE(folder.emplace().path.empty());
+        options.args = {"--printer=office"};
+        options.env = {"CUPS_SERVER=" + silent->server(),
+                       "CUPS_SERVERROOT=" + folder->path.string(), "HOME=" + folder->path.string()};
+        break;
+      case Printer::kPeer:
+        ASSERT_NE(peer.emplace(c.behaviour).port(), 0);
+        options.args = {"-P", peer->Address()};
+        break;
+    }
+    auto session = StartPrinting(options);
     ASSERT_TRUE(session);
     ASSERT_TRUE(BottomRowHolds(*session, "Printing..."));
-    ASSERT_TRUE(session->WaitFor([&] { return !peer.Requests().empty(); }));
-    const std::string printing = session->Picture();
+    if (peer) {
+      ASSERT_TRUE(session->WaitFor([&] { return !peer->Requests().empty(); }));
+    }
+    if (c.ctrlZAndResizeFirst) {
+      ASSERT_NO_FATAL_FAILURE(ExpectCtrlZAndAResizeActedOnAtOnce(*session));
+    }
 
-    auto sent = std::chrono::steady_clock::now();
-    session->Send("\x1a");  // Ctrl+Z
-    ASSERT_TRUE(session->WaitFor([&] {
-      return session->ProgramStopped() && !session->AltScreen() && session->CursorVisible();
-    }));
-    std::cout << "stopped " << MsSince(sent) << " ms after Ctrl+Z\n";
-    EXPECT_TRUE(HandedBack(*session));
-    session->Signal(SIGCONT);
-    ASSERT_TRUE(Shows(*session, printing));
-
-    sent = std::chrono::steady_clock::now();
-    session->Resize(20, 60);
-    ASSERT_TRUE(session->WaitFor(
-        [&] { return session->Row(11).find("this one is 60x20.") != std::string::npos; }));
-    std::cout << "size notice " << MsSince(sent) << " ms after the resize\n";
-    session->Resize(25, 80);
-    ASSERT_TRUE(Shows(*session, printing));
-
-    sent = std::chrono::steady_clock::now();
+    const auto sent = std::chrono::steady_clock::now();
     session->Signal(SIGTERM);
-    const auto status = session->WaitExit(std::chrono::seconds(2));
-    ASSERT_TRUE(status.has_value()) << "still reading the printer's answer";
-    std::cout << "ended " << MsSince(sent) << " ms after SIGTERM\n";
+    const auto status = session->WaitExit(c.within);
+    ASSERT_TRUE(status.has_value()) << "still waiting on " << c.what;
+    std::cout << c.what << ": ended " << MsSince(sent) << " ms after SIGTERM\n";
     EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM) << *status;
     EXPECT_TRUE(HandedBack(*session));
   }
 }
 
 // A header line trickled a byte a millisecond keeps libcups reading it without a pause; Ctrl+Z
-// and SIGTERM are acted on all the same, the answer given up for them.
-TEST(PrintingTest, CtrlZAndSigtermWhileAPrinterTricklesAHeaderLineAreActedOnAtOnce) {
-  {
-    const IppPeer peer(IppPeer::Behaviour::kTrickledHeader);
-    ASSERT_NE(peer.port(), 0);
-    auto session = StartPrintingToPeer(peer, true);
-    ASSERT_TRUE(session);
-    ASSERT_TRUE(BottomRowHolds(*session, "Printing..."));
-    ASSERT_TRUE(session->WaitFor([&] { return !peer.Requests().empty(); }));
+// is acted on all the same, the answer given up for it.
+TEST(PrintingTest, CtrlZWhileAPrinterTricklesAHeaderLineIsActedOnAtOnce) {
+  const IppPeer peer(IppPeer::Behaviour::kTrickledHeader);
+  ASSERT_NE(peer.port(), 0);
+  auto session = StartPrintingToPeer(peer, true);
+  ASSERT_TRUE(session);
+  ASSERT_TRUE(BottomRowHolds(*session, "Printing..."));
+  ASSERT_TRUE(session->WaitFor([&] { return !peer.Requests().empty(); }));
 
-    const auto sent = std::chrono::steady_clock::now();
-    session->Send("\x1a");  // Ctrl+Z
-    ASSERT_TRUE(session->WaitFor([&] {
-      return session->ProgramStopped() && !session->AltScreen() && session->CursorVisible();
-    }));
-    std::cout << "stopped " << MsSince(sent) << " ms after Ctrl+Z\n";
-    EXPECT_TRUE(HandedBack(*session));
-    session->Signal(SIGCONT);
-    // The answer was given up for the suspend; or, when libcups called back between two bytes
-    // and the suspend came that way, the trickle goes on after the resume, to the deadline.
-    ASSERT_TRUE(session->WaitFor(
-        [&] { return session->Row(25).find("Printer needs attention") != std::string::npos; },
-        std::chrono::seconds(15)))
-        << session->Picture();
-    session->Send(" ");
-    ASSERT_TRUE(BottomRowHolds(*session, "[F10] Calculate"));
-    ASSERT_TRUE(RowShows(*session, 10, EntryRow({"N3", "0"}, {"E3", "10"})));
-    session->Send(keys::kEsc);
-    EXPECT_TRUE(ExitsWith(*session, 0));
-    const std::string printer = "quorvel: printer " + peer.Address() + ": ";
-    EXPECT_TRUE(session->ErrorOutput() == printer + "answer too slow\n" ||
-                session->ErrorOutput() == printer + "no answer in 10 s\n")
-        << session->ErrorOutput();
-  }
-  {
-    const IppPeer peer(IppPeer::Behaviour::kTrickledHeader);
-    ASSERT_NE(peer.port(), 0);
-    auto session = StartPrintingToPeer(peer);
-    ASSERT_TRUE(session);
-    ASSERT_TRUE(BottomRowHolds(*session, "Printing..."));
-    ASSERT_TRUE(session->WaitFor([&] { return !peer.Requests().empty(); }));
-
-    const auto sent = std::chrono::steady_clock::now();
-    session->Signal(SIGTERM);
-    const auto status = session->WaitExit(std::chrono::seconds(2));
-    ASSERT_TRUE(status.has_value()) << "still reading the trickled line";
-    std::cout << "ended " << MsSince(sent) << " ms after SIGTERM\n";
-    EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM) << *status;
-    EXPECT_TRUE(HandedBack(*session));
-  }
+  const auto sent = std::chrono::steady_clock::now();
+  session->Send("\x1a");  // Ctrl+Z
+  ASSERT_TRUE(session->WaitFor([&] {
+    return session->ProgramStopped() && !session->AltScreen() && session->CursorVisible();
+  }));
+  std::cout << "stopped " << MsSince(sent) << " ms after Ctrl+Z\n";
+  EXPECT_TRUE(HandedBack(*session));
+  session->Signal(SIGCONT);
+  // The answer was given up for the suspend; or, when libcups called back between two bytes
+  // and the suspend came that way, the trickle goes on after the resume, to the deadline.
+  ASSERT_TRUE(session->WaitFor(
+      [&] { return session->Row(25).find("Printer needs attention") != std::string::npos; },
+      std::chrono::seconds(15)))
+      << session->Picture();
+  session->Send(" ");
+  ASSERT_TRUE(BottomRowHolds(*session, "[F10] Calculate"));
+  ASSERT_TRUE(RowShows(*session, 10, EntryRow({"N3", "0"}, {"E3", "10"})));
+  session->Send(keys::kEsc);
+  EXPECT_TRUE(ExitsWith(*session, 0));
+  const std::string printer = "quorvel: printer " + peer.Address() + ": ";
+  EXPECT_TRUE(session->ErrorOutput() == printer + "answer too slow\n" ||
+              session->ErrorOutput() == printer + "no answer in 10 s\n")
+      << session->ErrorOutput();
 }
 
 TEST(PrintingTest, APrinterThatNeverFinishesItsAnswerIsAFaultWithinTenSeconds) {

@@ -1,9 +1,7 @@
 #include "printer/cups_printer_port.h"
 
-#include <arpa/inet.h>
 #include <cups/cups.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -22,18 +20,11 @@
 #include <utility>
 #include <vector>
 
-#include "app/program.h"
 #include "base/fault.h"
 #include "printer/ipp_peer.h"
-#include "printer/last_fault_port.h"
+#include "printer/loopback_listener.h"
+#include "printer/printed_report.h"
 #include "printer/private_cupsd.h"
-#include "printer/solved_report.h"
-#include "screens/printer_channel.h"
-#include "support/fixed_clock.h"
-#include "support/keys.h"
-#include "support/recording_display.h"
-#include "support/screen_picture.h"
-#include "support/scripted_keyboard.h"
 
 namespace quorvel {
 namespace {
@@ -42,50 +33,19 @@ using Kind = PrinterChoice::Kind;
 using std::chrono::milliseconds;
 
 const std::vector<std::string> kOneJob = {"Quorvel Results"};
+// How many bytes of a trickle go before the user's signal: enough that libcups is reading the
+// trickled line by itself, deep in its own loop.
+constexpr std::uint64_t kTrickledBeforeTheSignal = 200;
 const std::vector<std::string> kTwoJobs = {"Quorvel Results", "Quorvel Results"};
-
-// A socket on 127.0.0.1 that the system accepts connections on and that never answers: nobody
-// ever reads what is sent to it.
-class SilentSocket {
- public:
-  SilentSocket() {
-    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-        ::listen(fd_, 16) == 0 &&
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-      port_ = ntohs(address.sin_port);
-  }
-  ~SilentSocket() {
-    if (fd_ >= 0)
-      ::close(fd_);
-  }
-  int port() const { return port_; }
-
- private:
-  int fd_ = -1;
-  int port_ = 0;
-};
 
 // A socket on 127.0.0.1 that takes every connection, reads what comes and hangs up.
 class HangingUpSocket {
  public:
   HangingUpSocket() {
-    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(fd_, 16) != 0 ||
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+    if (listener_.port() == 0)
       return;
-    port_ = ntohs(address.sin_port);
     hangingUp_ = std::thread([this] {
-      for (int connection; (connection = ::accept(fd_, nullptr, nullptr)) >= 0;) {
+      for (int connection; (connection = ::accept(listener_.fd(), nullptr, nullptr)) >= 0;) {
         char request[512];
         [[maybe_unused]] const ssize_t got = ::read(connection, request, sizeof request);
         ::close(connection);
@@ -93,16 +53,14 @@ class HangingUpSocket {
     });
   }
   ~HangingUpSocket() {
-    ::shutdown(fd_, SHUT_RDWR);  // ends the accept
+    listener_.StopAccepting();
     if (hangingUp_.joinable())
       hangingUp_.join();
-    ::close(fd_);
   }
-  int port() const { return port_; }
+  int port() const { return listener_.port(); }
 
  private:
-  int fd_ = -1;
-  int port_ = 0;
+  LoopbackListener listener_;
   std::thread hangingUp_;
 };
 
@@ -130,10 +88,15 @@ std::vector<ipp_jstate_t> JobStates(int port, const std::string& queue) {
   return states;
 }
 
-// A port on 127.0.0.1 where nothing listens.
-int UnusedPort() {
-  SilentSocket taken;
-  return taken.port();  // closed again when this returns
+// Waits until the scheduler at the port answers with these job states for the queue; the states
+// it answered last.
+std::vector<ipp_jstate_t> WaitForJobStates(int port, const std::string& queue,
+                                           const std::vector<ipp_jstate_t>& wanted) {
+  std::vector<ipp_jstate_t> states;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while ((states = JobStates(port, queue)) != wanted && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(milliseconds(10));
+  return states;
 }
 
 class CupsPrinterPortTest : public ::testing::Test {
@@ -168,9 +131,8 @@ class CupsPrinterPortTest : public ::testing::Test {
   std::string PrintTo(const PrinterChoice& choice, milliseconds timeout = std::chrono::seconds(10),
                       std::function<void()> whileWaiting = {}, int signalFd = -1) {
     CupsPrinterPort port(choice, timeout, std::move(whileWaiting), kCupsLibrary, signalFd);
-    PrinterChannel channel(port);
     try {
-      report_.PrintOn(channel);
+      SendReport(port);
     } catch (const Fault& fault) {
       return fault.what();
     }
@@ -181,18 +143,16 @@ class CupsPrinterPortTest : public ::testing::Test {
   static void AddQueue(const std::string& name) { ASSERT_TRUE(cupsd_->AddQueue(name)) << name; }
 
   static PrivateCupsd* cupsd_;
-  SolvedReport report_;
 };
 
 PrivateCupsd* CupsPrinterPortTest::cupsd_ = nullptr;
 
 TEST_F(CupsPrinterPortTest, AQueueReceivesEachReportAsOneJobByteForByte) {
   AddQueue("office");
-  const std::string report = report_.Bytes();
+  const std::string& report = kPrintedReport;
   CupsPrinterPort port({Kind::kDestination, "office"}, std::chrono::seconds(10));
-  PrinterChannel channel(port);
-  report_.PrintOn(channel);
-  report_.PrintOn(channel);
+  SendReport(port);
+  SendReport(port);
   ASSERT_TRUE(cupsd_->WaitForJobs("office", 2));
   EXPECT_EQ(cupsd_->JobTitles("office"), kTwoJobs);
   EXPECT_EQ(cupsd_->Printed("office"), report + report);
@@ -201,7 +161,7 @@ TEST_F(CupsPrinterPortTest, AQueueReceivesEachReportAsOneJobByteForByte) {
 TEST_F(CupsPrinterPortTest, AnInstanceAndAnIppAddressReachTheirQueue) {
   AddQueue("desk");
   ASSERT_TRUE(cupsd_->Run({"lpoptions", "-p", "desk/urgent", "-o", "job-priority=90"}));
-  const std::string report = report_.Bytes();
+  const std::string& report = kPrintedReport;
   const PrinterChoice choices[] = {
       {Kind::kDestination, "desk/urgent"},
       {Kind::kAddress, "ipp://127.0.0.1:" + std::to_string(cupsd_->port()) + "/printers/desk"},
@@ -218,7 +178,7 @@ TEST_F(CupsPrinterPortTest, AnInstanceAndAnIppAddressReachTheirQueue) {
 TEST_F(CupsPrinterPortTest, TheDefaultDestinationIsTheOneLpWouldChoose) {
   AddQueue("first");
   AddQueue("second");
-  const std::string report = report_.Bytes();
+  const std::string& report = kPrintedReport;
   EXPECT_EQ(PrintTo({}), "printer (default): no default destination");
 
   ASSERT_TRUE(cupsd_->Run({"lpoptions", "-d", "first"}));
@@ -245,7 +205,7 @@ TEST_F(CupsPrinterPortTest, PrinterWithAnInstanceOnlyLpoptionsIsTheDefaultAsForL
   ::setenv("PRINTER", "q2", 1);
   EXPECT_EQ(PrintTo({}), "");
   EXPECT_TRUE(cupsd_->WaitForJobs("q2", 1));
-  EXPECT_EQ(cupsd_->Printed("q2"), report_.Bytes());
+  EXPECT_EQ(cupsd_->Printed("q2"), kPrintedReport);
   std::ofstream(lpoptions) << before;
 }
 
@@ -282,7 +242,7 @@ TEST_F(CupsPrinterPortTest, EveryRefusalIsAFaultWithAShortReasonAndPrintsNothing
 }
 
 TEST_F(CupsPrinterPortTest, NobodyAtTheAddressIsAFaultAtOnce) {
-  const int port = UnusedPort();
+  const int port = FreeLoopbackPort();
   const std::string at = "127.0.0.1:" + std::to_string(port);
   UseServer(at);
   EXPECT_EQ(PrintTo({Kind::kDestination, "office"}),
@@ -308,7 +268,7 @@ TEST_F(CupsPrinterPortTest, AJobWhoseReportIsRefusedIsCancelled) {
   const PrivateCupsd strict("LimitRequestBody 400");
   QUORVEL_REQUIRE_SCHEDULER(strict);
   ASSERT_TRUE(strict.AddQueue("strict"));
-  ASSERT_GT(report_.Bytes().size(), 400u);
+  ASSERT_GT(kPrintedReport.size(), 400u);
   const std::string address =
       "ipp://127.0.0.1:" + std::to_string(strict.port()) + "/printers/strict";
   const std::string fault = PrintTo({Kind::kAddress, address});
@@ -317,17 +277,13 @@ TEST_F(CupsPrinterPortTest, AJobWhoseReportIsRefusedIsCancelled) {
   // The one job created is cancelled, as the scheduler itself says; it may still be on its way
   // there when the fault comes.
   const std::vector<ipp_jstate_t> cancelled = {IPP_JSTATE_CANCELED};
-  std::vector<ipp_jstate_t> states;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while ((states = JobStates(strict.port(), "strict")) != cancelled &&
-         std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(milliseconds(10));
-  EXPECT_EQ(states, cancelled);
+  EXPECT_EQ(WaitForJobStates(strict.port(), "strict", cancelled), cancelled);
   EXPECT_EQ(strict.Printed("strict"), "");
 }
 
 TEST_F(CupsPrinterPortTest, ASilentSocketFaultsAtTheTimeoutAndAStopRequestEndsTheWaitSooner) {
-  const SilentSocket silent;
+  // Connections are taken into the backlog, and nobody ever reads what is sent on them.
+  const LoopbackListener silent;
   ASSERT_NE(silent.port(), 0);
   const std::string at = "127.0.0.1:" + std::to_string(silent.port());
   UseServer(at);
@@ -369,10 +325,9 @@ TEST_F(CupsPrinterPortTest, WithoutThePrintingSystemsLibraryEveryReportIsAFaultT
   for (const char* library : {"libcups-quorvel-absent.so.2", "./libcups.so.2"}) {
     SCOPED_TRACE(library);
     CupsPrinterPort port({Kind::kDestination, "unloaded"}, std::chrono::seconds(10), {}, library);
-    PrinterChannel channel(port);
     for (int report = 0; report < 2; ++report) {
       try {
-        report_.PrintOn(channel);
+        SendReport(port);
         ADD_FAILURE() << "printed without the library";
       } catch (const Fault& fault) {
         EXPECT_EQ(std::string(fault.what()),
@@ -504,13 +459,13 @@ TEST_F(CupsPrinterPortTest, WhatLibcupsReadsByItselfEndsByTheDeadlineOrAtASignal
       if (::poll(&waiting, 1, 0) > 0)
         throw StopRequested{};
     };
-    const std::size_t before = peer.Requests().size() + c.answeredFirst;
+    const std::size_t trickledRequest = peer.Requests().size() + c.answeredFirst + 1;
     std::chrono::steady_clock::time_point signalled{};
     std::thread user([&] {
-      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-      while (peer.Requests().size() <= before && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(milliseconds(5));
-      std::this_thread::sleep_for(milliseconds(200));  // well into the trickle
+      // Well into the trickle: its request has come, and a good stretch of it has been sent.
+      EXPECT_TRUE(peer.WaitForRequests(trickledRequest, std::chrono::seconds(5)));
+      EXPECT_TRUE(peer.WaitForTrickled(peer.Trickled() + kTrickledBeforeTheSignal,
+                                       std::chrono::seconds(5)));
       signalled = std::chrono::steady_clock::now();
       EXPECT_EQ(::write(signals[1], "x", 1), 1);
     });
@@ -619,46 +574,28 @@ TEST_F(CupsPrinterPortTest, AnAddressLongerThanThePrintingSystemTakesIsAFaultNev
 
 TEST_F(CupsPrinterPortTest, ASchedulerThatComesBackIsFoundAgainAndTheNextReportPrintsWhole) {
   AddQueue("returning");
-  const std::string report = report_.Bytes();
+  const std::string& report = kPrintedReport;
   CupsPrinterPort port({Kind::kDestination, "returning"}, std::chrono::seconds(10));
-  PrinterChannel channel(port);
-  report_.PrintOn(channel);
+  SendReport(port);
   ASSERT_TRUE(cupsd_->WaitForJobs("returning", 1));
+  // Stopped while the job is printed but not yet recorded as done, the scheduler would print it
+  // again when it comes back.
+  const std::vector<ipp_jstate_t> completed = {IPP_JSTATE_COMPLETED};
+  ASSERT_EQ(WaitForJobStates(cupsd_->port(), "returning", completed), completed);
 
   cupsd_->Stop();
   try {
-    report_.PrintOn(channel);
+    SendReport(port);
     ADD_FAILURE() << "printed with the scheduler stopped";
   } catch (const Fault& fault) {
     EXPECT_EQ(std::string(fault.what()),
               "printer returning: no scheduler answering at " + cupsd_->server());
   }
   ASSERT_TRUE(cupsd_->Start()) << cupsd_->whyNot();
-  report_.PrintOn(channel);
+  SendReport(port);
   ASSERT_TRUE(cupsd_->WaitForJobs("returning", 2));
   EXPECT_EQ(cupsd_->JobTitles("returning"), kTwoJobs);
   EXPECT_EQ(cupsd_->Printed("returning"), report + report);
-}
-
-TEST_F(CupsPrinterPortTest, AFaultInARunShowsTheMessageKeepsTheEntriesAndKeepsItsReason) {
-  CupsPrinterPort cups({Kind::kDestination, "nosuch"}, std::chrono::seconds(10));
-  LastFaultPort port(cups);
-  RecordingDisplay display;
-  ScriptedKeyboard keyboard;
-  FixedClock clock;
-  Devices devices{display, keyboard, port, clock};
-  PrintTheSolvedPointsAndFail(keyboard, display)
-      .Press({Key::Space()})
-      .Check([&] {
-        EXPECT_NE(RowPicture(display.last(), 8).find("N2: 10"), std::string::npos)
-            << RowPicture(display.last(), 8);
-        EXPECT_NE(RowPicture(display.last(), 10).find("E3: 10"), std::string::npos)
-            << RowPicture(display.last(), 10);
-      })
-      .Press({Key::Esc()});
-  EXPECT_EQ(RunProgram(devices), 0);
-  EXPECT_TRUE(keyboard.finished());
-  EXPECT_EQ(port.lastFault(), "printer nosuch: no such destination");
 }
 
 }  // namespace

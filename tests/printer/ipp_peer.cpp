@@ -1,7 +1,5 @@
 #include "printer/ipp_peer.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -63,16 +61,8 @@ std::string Base64(std::string_view text) {
 }  // namespace
 
 IppPeer::IppPeer(Options options) : options_(std::move(options)) {
-  listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) ||
-      ::listen(listener_, 16) ||
-      ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length))
+  if (listener_.port() == 0)
     return;
-  port_ = ntohs(address.sin_port);
   acceptor_ = std::thread([this] { Accept(); });
 }
 
@@ -82,8 +72,6 @@ IppPeer::~IppPeer() {
     acceptor_.join();
   for (std::thread& connection : connections_)
     connection.join();
-  if (listener_ >= 0)
-    ::close(listener_);
 }
 
 std::vector<IppPeer::Request> IppPeer::Requests() const {
@@ -91,14 +79,29 @@ std::vector<IppPeer::Request> IppPeer::Requests() const {
   return requests_;
 }
 
+bool IppPeer::WaitForRequests(std::size_t count, std::chrono::milliseconds timeout) const {
+  std::unique_lock lock(mutex_);
+  return changed_.wait_for(lock, timeout, [&] { return requests_.size() >= count; });
+}
+
+std::uint64_t IppPeer::Trickled() const {
+  const std::lock_guard lock(mutex_);
+  return trickled_;
+}
+
+bool IppPeer::WaitForTrickled(std::uint64_t bytes, std::chrono::milliseconds timeout) const {
+  std::unique_lock lock(mutex_);
+  return changed_.wait_for(lock, timeout, [&] { return trickled_ >= bytes; });
+}
+
 void IppPeer::Accept() {
   const auto until = Clock::now() + kLongest;
   int count = 0;
   while (!stopping_ && Clock::now() < until && count < kMostConnections) {
-    pollfd waiting{listener_, POLLIN, 0};
+    pollfd waiting{listener_.fd(), POLLIN, 0};
     if (::poll(&waiting, 1, 20) <= 0)
       continue;
-    const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+    const int fd = ::accept4(listener_.fd(), nullptr, nullptr, SOCK_CLOEXEC);
     if (fd < 0)
       continue;
     if (!accepting_) {
@@ -184,6 +187,11 @@ void IppPeer::Serve(int fd, int connection) {
     if (!send(head))
       return;
     for (auto next = Clock::now(); send("a");) {
+      {
+        const std::lock_guard lock(mutex_);
+        ++trickled_;
+      }
+      changed_.notify_all();
       next += kTrickleGap;
       std::this_thread::sleep_until(next);
     }
@@ -210,6 +218,7 @@ void IppPeer::Serve(int fd, int connection) {
       const std::lock_guard lock(mutex_);
       requests_.push_back(request);
     }
+    changed_.notify_all();
     const std::uint32_t requestId =
         request.body.size() >= 8
             ? static_cast<std::uint32_t>(static_cast<unsigned char>(request.body[4]) << 24 |

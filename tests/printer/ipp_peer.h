@@ -2,11 +2,15 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "printer/loopback_listener.h"
 
 namespace quorvel {
 
@@ -63,14 +67,20 @@ class IppPeer {
   IppPeer(const IppPeer&) = delete;
   IppPeer& operator=(const IppPeer&) = delete;
 
-  int port() const { return port_; }
+  int port() const { return listener_.port(); }
   // host:port, as CUPS_SERVER takes it.
-  std::string server() const { return "127.0.0.1:" + std::to_string(port_); }
+  std::string server() const { return listener_.server(); }
   // The printer's address, with `userInfo` ("alice:s3cret@") when given.
   std::string Address(const std::string& userInfo = "") const {
     return "ipp://" + userInfo + server() + "/ipp/print";
   }
   std::vector<Request> Requests() const;
+  // Waits until `count` requests have come in all; false at the timeout.
+  bool WaitForRequests(std::size_t count, std::chrono::milliseconds timeout) const;
+  // Bytes sent so far by the trickles, on every connection.
+  std::uint64_t Trickled() const;
+  // Waits until the trickles have sent `bytes` bytes in all; false at the timeout.
+  bool WaitForTrickled(std::uint64_t bytes, std::chrono::milliseconds timeout) const;
 
  private:
   void Accept();
@@ -79,12 +89,13 @@ class IppPeer {
   bool Authorised(const Request& request) const;
 
   Options options_;
-  int listener_ = -1;
-  int port_ = 0;
+  LoopbackListener listener_;
   std::atomic<bool> stopping_{false};
   std::atomic<bool> accepting_{true};
   mutable std::mutex mutex_;
+  mutable std::condition_variable changed_;  // a request has come, or a byte been trickled
   std::vector<Request> requests_;
+  std::uint64_t trickled_ = 0;
   std::vector<std::thread> connections_;
   std::thread acceptor_;
 };

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "printer/cups_printer_port.h"
-#include "printer/device_printer_port.h"
+#include "printer/path_printer_port.h"
 
 namespace quorvel {
 namespace {
@@ -88,11 +88,11 @@ TEST(PrinterChoiceTest, TheCommandLineComesFirstThenTheEnvironmentThenWhatIsTher
   }
 }
 
-TEST(PrinterChoiceTest, APathGoesToTheDevicePortAndEverythingElseToThePrintingSystem) {
+TEST(PrinterChoiceTest, APathGoesToThePathPortAndEverythingElseToThePrintingSystem) {
   const auto port = [](PrinterChoice choice) {
     return MakePrinterPort(choice, kPrinterTimeout, {});
   };
-  EXPECT_NE(dynamic_cast<DevicePrinterPort*>(port({Kind::kPath, "/dev/lp0"}).get()), nullptr);
+  EXPECT_NE(dynamic_cast<PathPrinterPort*>(port({Kind::kPath, "/dev/lp0"}).get()), nullptr);
   for (Kind kind : {Kind::kDestination, Kind::kAddress, Kind::kDefault})
     EXPECT_NE(dynamic_cast<CupsPrinterPort*>(port({kind, "office"}).get()), nullptr);
   EXPECT_TRUE(IsCharacterDevice("/dev/null"));

@@ -19,6 +19,8 @@
 #include <thread>
 #include <utility>
 
+#include "printer/loopback_listener.h"
+
 extern char** environ;
 
 namespace quorvel {
@@ -39,23 +41,6 @@ out="${DEVICE_URI#*:}"
 if [ -n "$6" ]; then cat "$6" >>"$out" || exit 1; else cat >>"$out" || exit 1; fi
 printf '%s %s\n' "$1" "$3" >>"$out.jobs"
 )";
-
-// A port on 127.0.0.1 that nothing listens on at this moment.
-int FreePort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0)
-    return 0;
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  int port = 0;
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-      ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-    port = ntohs(address.sin_port);
-  ::close(fd);
-  return port;
-}
 
 // True when something accepts connections on 127.0.0.1 at the port.
 bool Answers(int port) {
@@ -154,7 +139,7 @@ PrivateCupsd::PrivateCupsd(std::string moreConfiguration)
               std::to_string(::geteuid()) + ")";
     return;
   }
-  port_ = FreePort();
+  port_ = FreeLoopbackPort();
   if (port_ == 0 || !WriteConfiguration())
     return;
   Start();

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "base/fault.h"
 #include "support/recording_printer_port.h"
@@ -16,6 +17,16 @@ constexpr char kCrLf[] = "\r\n";
 // n blanks.
 std::string Blanks(int n) {
   return std::string(static_cast<std::size_t>(n), ' ');
+}
+
+// The channel's column, as the blanks of a tab to the last print position show it; the column is
+// at that position afterwards.
+int ColumnShown(PrinterChannel& channel, const RecordingPrinterPort& port) {
+  const std::size_t before = port.bytes().size();
+  channel.TabTo(PrinterChannel::kWidth);
+  const std::string_view sent = std::string_view(port.bytes()).substr(before);
+  EXPECT_EQ(sent.find_first_not_of(' '), std::string_view::npos) << "the tab ended a line";
+  return PrinterChannel::kWidth - 1 - static_cast<int>(sent.size());
 }
 
 class PrinterChannelTest : public ::testing::Test {
@@ -48,10 +59,10 @@ TEST_F(PrinterChannelTest, PlacesItemsByTheColumnRules) {
       {"an item too long for any line is sent whole from column 0, ended every 80",
        [](auto& c) { c.PrintText(std::string(85, 'x')); },
        std::string(80, 'x') + kCrLf + std::string(5, 'x'), 5},
-      {"a number item is one item with its blank",
+      {"an item's trailing blank is part of its fit",
        [](auto& c) {
          c.TabTo(77);
-         c.PrintNumber(-12.5);
+         c.PrintText("-12.5 ");
        },
        Blanks(76) + kCrLf + "-12.5 ", 6},
       {"the line end is CR LF", [](auto& c) { c.EndLine(); }, kCrLf, 0},
@@ -101,7 +112,7 @@ TEST_F(PrinterChannelTest, PlacesItemsByTheColumnRules) {
     PrinterChannel fresh(freshPort);
     c.send(fresh);
     EXPECT_EQ(freshPort.bytes(), c.bytes);
-    EXPECT_EQ(fresh.column(), c.column);
+    EXPECT_EQ(ColumnShown(fresh, freshPort), c.column);
   }
 }
 
@@ -109,14 +120,16 @@ TEST_F(PrinterChannelTest, OpensAtTheFirstByteOnlyAndKeepsTheColumnBetweenCalls)
   channel.PrintText("");
   channel.TabTo(1);
   EXPECT_EQ(port.openAttempts(), 0) << "nothing was sent, so nothing is opened";
-  EXPECT_FALSE(channel.open());
+  channel.EndReport();
+  EXPECT_EQ(port.reportEnds(), 0) << "a report that sent nothing is not ended at the printer";
 
   channel.PrintText("ab");
   channel.PrintText("cd");
   channel.TabTo(3);
   EXPECT_EQ(port.bytes(), "abcd\r\n  ");
   EXPECT_EQ(port.openAttempts(), 1);
-  EXPECT_TRUE(channel.open());
+  channel.EndReport();
+  EXPECT_EQ(port.reportEnds(), 1);
 }
 
 TEST_F(PrinterChannelTest, AFailedOpenIsAFaultAndTheNextByteTriesAgain) {
@@ -124,24 +137,26 @@ TEST_F(PrinterChannelTest, AFailedOpenIsAFaultAndTheNextByteTriesAgain) {
   EXPECT_THROW(channel.PrintText("ab"), Fault);
   EXPECT_THROW(channel.EndLine(), Fault);
   EXPECT_EQ(port.openAttempts(), 2);
-  EXPECT_FALSE(channel.open());
   EXPECT_EQ(port.sendAttempts(), 0);
+  channel.EndReport();
+  EXPECT_EQ(port.reportEnds(), 0) << "a printer that never opened has no report to end";
 
   port.Recover();
   channel.PrintText("ab");
   EXPECT_EQ(port.bytes(), "ab");
   EXPECT_EQ(port.opens(), 1);
-  EXPECT_TRUE(channel.open());
+  channel.EndReport();
+  EXPECT_EQ(port.reportEnds(), 1);
 }
 
 TEST_F(PrinterChannelTest, AFailedByteIsAFaultThatKeepsWhatWasSentBefore) {
   port.FailAtByte(3);
   EXPECT_THROW(channel.PrintText("abcd"), Fault);
   EXPECT_EQ(port.bytes(), "ab");
-  EXPECT_EQ(channel.column(), 2) << "only the bytes the printer took move the column";
+  EXPECT_EQ(ColumnShown(channel, port), 2) << "only the bytes the printer took move the column";
 
   channel.EndLine();
-  EXPECT_EQ(port.bytes(), "ab\r\n");
+  EXPECT_EQ(port.bytes(), "ab" + Blanks(77) + "\r\n");
   EXPECT_EQ(port.openAttempts(), 1) << "the channel stays open after a failed byte";
 }
 

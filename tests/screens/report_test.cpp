@@ -75,7 +75,6 @@ TEST_F(ReportTest, PrintsTheTwentyTwoLinesByteForByte) {
   EXPECT_EQ(port.bytes(), kExampleReport);
   // The date and the time come from one reading.
   EXPECT_EQ(clock.reads(), 1);
-  EXPECT_EQ(printer.column(), 0);
   EXPECT_EQ(port.reportEnds(), 1);
 }
 

@@ -1,4 +1,4 @@
-#include "printer/device_printer_port.h"
+#include "printer/path_printer_port.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,21 +18,8 @@
 #include <string>
 #include <thread>
 
-#include "app/program.h"
 #include "base/fault.h"
-#include "console/console.h"
-#include "printer/solved_report.h"
-#include "screens/app_state.h"
-#include "screens/entry_screen.h"
-#include "screens/printer_channel.h"
-#include "screens/report.h"
-#include "screens/session.h"
-#include "support/fixed_clock.h"
-#include "support/keys.h"
-#include "support/recording_display.h"
-#include "support/recording_printer_port.h"
-#include "support/screen_picture.h"
-#include "support/scripted_keyboard.h"
+#include "printer/printed_report.h"
 
 namespace quorvel {
 namespace {
@@ -97,7 +84,7 @@ class PausingPort : public PrinterPort {
   int sent_ = 0;
 };
 
-class DevicePrinterPortTest : public ::testing::Test {
+class PathPrinterPortTest : public ::testing::Test {
  protected:
   // A reader that leaves must end in a fault, not in the death of the process.
   static void SetUpTestSuite() { std::signal(SIGPIPE, SIG_IGN); }
@@ -110,12 +97,6 @@ class DevicePrinterPortTest : public ::testing::Test {
   void TearDown() override { fs::remove_all(folder_); }
 
   std::string Path(const std::string& name) const { return (folder_ / name).string(); }
-
-  // Prints the report of the points (0, 0), (10, 0) and (0, 10) through channel.
-  void PrintReportOn(PrinterChannel& channel) { report_.PrintOn(channel); }
-
-  // The bytes of that report, as a printer that takes everything receives them.
-  std::string ReportBytes() { return report_.Bytes(); }
 
   // A FIFO in the test folder, and its read end opened without waiting for a writer.
   UniqueFd FifoReader(const std::string& name) const {
@@ -130,26 +111,22 @@ class DevicePrinterPortTest : public ::testing::Test {
   }
 
   fs::path folder_;
-
- private:
-  SolvedReport report_;
 };
 
-TEST_F(DevicePrinterPortTest, ReportsAppendToAFileAfterWhatItAlreadyHeld) {
+TEST_F(PathPrinterPortTest, ReportsAppendToAFileAfterWhatItAlreadyHeld) {
   const std::string earlier = "kept from before\r\n";
   std::ofstream(Path("printer.txt"), std::ios::binary) << earlier;
   {
-    DevicePrinterPort port(Path("printer.txt"));
-    PrinterChannel channel(port);
-    PrintReportOn(channel);
-    PrintReportOn(channel);
+    PathPrinterPort port(Path("printer.txt"));
+    SendReport(port);
+    SendReport(port);
   }
-  const std::string report = ReportBytes();
+  const std::string& report = kPrintedReport;
   EXPECT_EQ(Contents(Path("printer.txt")), earlier + report + report);
 }
 
-TEST_F(DevicePrinterPortTest, AFileRemovedRenamedOrReplacedAfterAReportIsOpenedAgainAtItsPath) {
-  const std::string report = ReportBytes();
+TEST_F(PathPrinterPortTest, AFileRemovedRenamedOrReplacedAfterAReportIsOpenedAgainAtItsPath) {
+  const std::string& report = kPrintedReport;
   const std::string path = Path("printer.txt");
   struct Case {
     std::string what;
@@ -170,27 +147,25 @@ TEST_F(DevicePrinterPortTest, AFileRemovedRenamedOrReplacedAfterAReportIsOpenedA
     SCOPED_TRACE(c.what);
     fs::remove(path);
     fs::remove(Path("printed.txt"));
-    DevicePrinterPort port(path);
-    PrinterChannel channel(port);
-    PrintReportOn(channel);
+    PathPrinterPort port(path);
+    SendReport(port);
     c.change();
-    PrintReportOn(channel);
+    SendReport(port);
     EXPECT_EQ(Contents(path), c.earlier + report);
   }
   // Left alone, the file keeps every report, one after another.
   fs::remove(path);
-  DevicePrinterPort port(path);
-  PrinterChannel channel(port);
-  PrintReportOn(channel);
-  PrintReportOn(channel);
+  PathPrinterPort port(path);
+  SendReport(port);
+  SendReport(port);
   EXPECT_EQ(Contents(path), report + report);
 }
 
-TEST_F(DevicePrinterPortTest, AMissingFileIsCreatedWithTheUsualModeAndTakesEveryByteUnchanged) {
+TEST_F(PathPrinterPortTest, AMissingFileIsCreatedWithTheUsualModeAndTakesEveryByteUnchanged) {
   const mode_t savedMask = ::umask(027);
   std::string everyByte;
   {
-    DevicePrinterPort port(Path("new.prn"));
+    PathPrinterPort port(Path("new.prn"));
     port.Open();
     for (int code = 0; code < 256; ++code) {
       port.Send(static_cast<std::uint8_t>(code));
@@ -205,7 +180,7 @@ TEST_F(DevicePrinterPortTest, AMissingFileIsCreatedWithTheUsualModeAndTakesEvery
   EXPECT_EQ(Contents(Path("new.prn")), everyByte);
 }
 
-TEST_F(DevicePrinterPortTest, EveryFailureIsAFaultNamingThePrinterAndCreatesNothing) {
+TEST_F(PathPrinterPortTest, EveryFailureIsAFaultNamingThePrinterAndCreatesNothing) {
   fs::create_directory(folder_ / "elsewhere");
   fs::create_directory_symlink("/dev", folder_ / "devices");
   fs::create_symlink(folder_ / "elsewhere" / "target.prn", folder_ / "link.prn");
@@ -242,7 +217,7 @@ TEST_F(DevicePrinterPortTest, EveryFailureIsAFaultNamingThePrinterAndCreatesNoth
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what + ": " + c.path);
-    DevicePrinterPort port(c.path, kShortTimeout);
+    PathPrinterPort port(c.path, kShortTimeout);
     try {
       port.Open();
       EXPECT_EQ(c.at, At::kFirstByte) << "opened";
@@ -258,8 +233,8 @@ TEST_F(DevicePrinterPortTest, EveryFailureIsAFaultNamingThePrinterAndCreatesNoth
   }
 }
 
-TEST_F(DevicePrinterPortTest, APathInAFaultIsShownAsText) {
-  DevicePrinterPort port(Path("absent\x1b]0;x\x07/printer.prn"), kShortTimeout);
+TEST_F(PathPrinterPortTest, APathInAFaultIsShownAsText) {
+  PathPrinterPort port(Path("absent\x1b]0;x\x07/printer.prn"), kShortTimeout);
   try {
     port.Open();
     ADD_FAILURE() << "opened";
@@ -269,21 +244,20 @@ TEST_F(DevicePrinterPortTest, APathInAFaultIsShownAsText) {
   }
 }
 
-TEST_F(DevicePrinterPortTest, AReaderThatLeftGetsTheBytesBeforeTheFaultAndTheNextReportWhole) {
+TEST_F(PathPrinterPortTest, AReaderThatLeftGetsTheBytesBeforeTheFaultAndTheNextReportWhole) {
   UniqueFd reader = FifoReader("fifo");
   ASSERT_GE(reader.get(), 0);
-  const std::string report = ReportBytes();
+  const std::string& report = kPrintedReport;
   ASSERT_GT(report.size(), 300u);
 
-  DevicePrinterPort device(Path("fifo"), kShortTimeout);
+  PathPrinterPort device(Path("fifo"), kShortTimeout);
   std::string taken;
   PausingPort port(device, 300, [&] {
     taken = ReadWaiting(reader.get(), 300);
     reader.Close();
   });
-  PrinterChannel channel(port);
   try {
-    PrintReportOn(channel);
+    SendReport(port);
     ADD_FAILURE() << "the whole report went to a FIFO nobody read";
   } catch (const Fault& fault) {
     EXPECT_EQ(fault.what(), "printer " + Path("fifo") + ": Broken pipe");
@@ -294,31 +268,30 @@ TEST_F(DevicePrinterPortTest, AReaderThatLeftGetsTheBytesBeforeTheFaultAndTheNex
   // The reader is back: the next report reopens the FIFO and arrives from its first line.
   UniqueFd again(::open(Path("fifo").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   ASSERT_GE(again.get(), 0);
-  PrintReportOn(channel);
+  SendReport(port);
   EXPECT_EQ(ReadWaiting(again.get()), report);
 }
 
-TEST_F(DevicePrinterPortTest, TheEndOfTheProgramClosesThePrinterWithoutSendingMore) {
+TEST_F(PathPrinterPortTest, TheEndOfTheProgramClosesThePrinterWithoutSendingMore) {
   UniqueFd reader = FifoReader("fifo");
   ASSERT_GE(reader.get(), 0);
   {
-    DevicePrinterPort port(Path("fifo"));
-    PrinterChannel channel(port);
-    PrintReportOn(channel);
+    PathPrinterPort port(Path("fifo"));
+    SendReport(port);
   }
-  EXPECT_EQ(ReadWaiting(reader.get()), ReportBytes());
+  EXPECT_EQ(ReadWaiting(reader.get()), kPrintedReport);
   // End of file rather than "nothing yet": the port let go of the FIFO.
   char more;
   EXPECT_EQ(::read(reader.get(), &more, 1), 0);
 }
 
-TEST_F(DevicePrinterPortTest, APrinterThatTakesNothingFaultsAfterTheTimeoutKeepingEveryByteBefore) {
+TEST_F(PathPrinterPortTest, APrinterThatTakesNothingFaultsAfterTheTimeoutKeepingEveryByteBefore) {
   UniqueFd reader = FifoReader("fifo");
   ASSERT_GE(reader.get(), 0);
   // The smallest buffer the system allows, so that it fills after a few thousand bytes.
   ASSERT_GT(::fcntl(reader.get(), F_SETPIPE_SZ, 4096), 0);
 
-  DevicePrinterPort port(Path("fifo"), kShortTimeout);
+  PathPrinterPort port(Path("fifo"), kShortTimeout);
   port.Open();
   std::string sent;
   const std::size_t limit = 1 << 20;
@@ -335,7 +308,7 @@ TEST_F(DevicePrinterPortTest, APrinterThatTakesNothingFaultsAfterTheTimeoutKeepi
   EXPECT_EQ(ReadWaiting(reader.get()), sent);
 }
 
-TEST_F(DevicePrinterPortTest, AStopRequestWhileThePrinterTakesNothingEndsTheWaitBeforeTheTimeout) {
+TEST_F(PathPrinterPortTest, AStopRequestWhileThePrinterTakesNothingEndsTheWaitBeforeTheTimeout) {
   UniqueFd reader = FifoReader("fifo");
   ASSERT_GE(reader.get(), 0);
   ASSERT_GT(::fcntl(reader.get(), F_SETPIPE_SZ, 4096), 0);
@@ -343,7 +316,7 @@ TEST_F(DevicePrinterPortTest, AStopRequestWhileThePrinterTakesNothingEndsTheWait
   // Stands for the user's Ctrl+C reaching the program while it waits on the printer.
   struct StopRequested {};
   int checks = 0;
-  DevicePrinterPort port(Path("fifo"), std::chrono::seconds(10), [&checks] {
+  PathPrinterPort port(Path("fifo"), std::chrono::seconds(10), [&checks] {
     if (++checks == 3)
       throw StopRequested{};
   });
@@ -364,14 +337,14 @@ TEST_F(DevicePrinterPortTest, AStopRequestWhileThePrinterTakesNothingEndsTheWait
 
 // The time the user keeps the program suspended is not the printer's: a printer that takes the
 // bytes again after a suspend longer than the timeout gets them all.
-TEST_F(DevicePrinterPortTest, TheTimeTheProgramIsSuspendedIsLeftOutOfThePrintersTimeout) {
+TEST_F(PathPrinterPortTest, TheTimeTheProgramIsSuspendedIsLeftOutOfThePrintersTimeout) {
   UniqueFd reader = FifoReader("fifo");
   ASSERT_GE(reader.get(), 0);
   ASSERT_GT(::fcntl(reader.get(), F_SETPIPE_SZ, 4096), 0);
 
   int looks = 0;
   std::string taken;
-  DevicePrinterPort port(Path("fifo"), kShortTimeout, [&] {
+  PathPrinterPort port(Path("fifo"), kShortTimeout, [&] {
     if (++looks == 1)
       std::this_thread::sleep_for(kShortTimeout * 3);  // as the user's Ctrl+Z and fg would
     else
@@ -383,17 +356,6 @@ TEST_F(DevicePrinterPortTest, TheTimeTheProgramIsSuspendedIsLeftOutOfThePrinters
     port.Send(static_cast<std::uint8_t>(byte));
   EXPECT_GE(looks, 2);
   EXPECT_EQ(taken + ReadWaiting(reader.get()), sent);
-}
-
-TEST_F(DevicePrinterPortTest, APrinterThatFailsInASessionShowsTheFaultMessageOnTheBottomRow) {
-  DevicePrinterPort port("/dev/full", kShortTimeout);
-  RecordingDisplay display;
-  ScriptedKeyboard keyboard;
-  FixedClock clock;
-  Devices devices{display, keyboard, port, clock};
-  PrintTheSolvedPointsAndFail(keyboard, display).Press({Key::Space(), Key::Esc()});
-  EXPECT_EQ(RunProgram(devices), 0);
-  EXPECT_TRUE(keyboard.finished());
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "printer/device_printer_port.h"
+#include "printer/path_printer_port.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -18,6 +18,7 @@
 #include "base/fault.h"
 #include "base/milliseconds_left.h"
 #include "base/printable_text.h"
+#include "printer/printer_deadline.h"
 #include "printer/timeout_text.h"
 
 namespace quorvel {
@@ -91,20 +92,16 @@ int OpenPrinter(const std::string& path) {
 }
 
 // Waits until fd can take a byte or the deadline passes; false when the time is up. The wait is
-// cut into slices so that whileWaiting runs between them. The time whileWaiting takes (a suspend
-// among it) is not waiting for the printer: it moves the deadline on.
-bool WaitWritable(int fd, std::chrono::steady_clock::time_point& deadline,
-                  const std::function<void()>& whileWaiting) {
+// cut into slices so that whileWaiting runs between them, off the printer's clock.
+bool WaitWritable(int fd, PrinterDeadline& deadline, const std::function<void()>& whileWaiting) {
   for (;;) {
-    if (whileWaiting) {
-      const auto before = std::chrono::steady_clock::now();
-      whileWaiting();
-      deadline += std::chrono::steady_clock::now() - before;
-    }
-    const auto now = std::chrono::steady_clock::now();
-    if (now >= deadline)
+    if (whileWaiting)
+      deadline.OffTheClock(whileWaiting);
+    const auto now = PrinterDeadline::Clock::now();
+    if (now >= deadline.end())
       return false;
-    const auto slice = std::min(MillisecondsLeft(deadline, now), DevicePrinterPort::kWaitingCheck);
+    const auto slice =
+        std::min(MillisecondsLeft(deadline.end(), now), PathPrinterPort::kWaitingCheck);
     pollfd entry{fd, POLLOUT, 0};
     const int ready = ::poll(&entry, 1, static_cast<int>(slice.count()));
     if (ready > 0)
@@ -116,19 +113,18 @@ bool WaitWritable(int fd, std::chrono::steady_clock::time_point& deadline,
 
 }  // namespace
 
-// Keeps the path and the timeout; nothing is opened until the first report.
-DevicePrinterPort::DevicePrinterPort(std::string path, std::chrono::milliseconds timeout,
-                                     std::function<void()> whileWaiting)
+PathPrinterPort::PathPrinterPort(std::string path, std::chrono::milliseconds timeout,
+                                 std::function<void()> whileWaiting)
     : path_(std::move(path)), timeout_(timeout), whileWaiting_(std::move(whileWaiting)) {}
 
 // Closes the printer without sending anything more.
-DevicePrinterPort::~DevicePrinterPort() {
+PathPrinterPort::~PathPrinterPort() {
   if (fd_ >= 0)
     ::close(fd_);
 }
 
-// Opens the printer for appending; an open printer stays as it is.
-void DevicePrinterPort::Open() {
+// An open printer stays as it is.
+void PathPrinterPort::Open() {
   if (fd_ >= 0)
     return;
   const int fd = OpenPrinter(path_);
@@ -139,7 +135,7 @@ void DevicePrinterPort::Open() {
 
 // A user who prints the file and removes it, or moves it away, expects the next report in a new
 // file at the path, not in one nobody can reach any more. Devices are left alone: they stay open.
-void DevicePrinterPort::LetGoOfAStaleFile() {
+void PathPrinterPort::LetGoOfAStaleFile() {
   if (fd_ < 0)
     return;
   struct stat open {};
@@ -153,16 +149,15 @@ void DevicePrinterPort::LetGoOfAStaleFile() {
   fd_ = -1;
 }
 
-// Writes the byte by itself, waiting up to the timeout for the device to take it. A failure
-// closes the printer, so the next byte (of the next report) opens it afresh: a reader that came
-// back or a printer switched on again is found.
-void DevicePrinterPort::Send(std::uint8_t byte) {
+// A failure closes the printer, so the next byte (of the next report) opens it afresh: a reader
+// that came back or a printer switched on again is found.
+void PathPrinterPort::Send(std::uint8_t byte) {
   if (checkPath_) {
     checkPath_ = false;
     LetGoOfAStaleFile();
   }
   Open();
-  auto deadline = std::chrono::steady_clock::now() + timeout_;
+  PrinterDeadline deadline(PrinterDeadline::Clock::now() + timeout_);
   bool saidReady = false;
   for (;;) {
     const ssize_t written = ::write(fd_, &byte, 1);
@@ -178,7 +173,7 @@ void DevicePrinterPort::Send(std::uint8_t byte) {
     }
     if (saidReady) {
       // The device claimed to be ready and still took nothing: pause rather than spin.
-      const auto left = deadline - std::chrono::steady_clock::now();
+      const auto left = deadline.end() - PrinterDeadline::Clock::now();
       std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(kRetryPause, left));
     }
     saidReady = WaitWritable(fd_, deadline, whileWaiting_);

@@ -9,20 +9,20 @@
 
 namespace quorvel {
 
-// A printer reached through a device or a file: opened for appending, one write per byte, and a
+// A printer by its path, a device or a file: opened for appending, one write per byte, and a
 // fault when the device fails or takes no byte within the timeout. A device stays open for the
 // run; a regular file is opened again when its path has come to name another file, or none.
-class DevicePrinterPort : public PrinterPort {
+class PathPrinterPort : public PrinterPort {
  public:
   // While a slow printer keeps the program waiting, `whileWaiting` is called at least every
   // kWaitingCheck; it may throw to end the wait (the user asked the program to stop).
   static constexpr std::chrono::milliseconds kWaitingCheck{100};
 
-  explicit DevicePrinterPort(std::string path, std::chrono::milliseconds timeout = kPrinterTimeout,
-                             std::function<void()> whileWaiting = {});
-  ~DevicePrinterPort() override;
-  DevicePrinterPort(const DevicePrinterPort&) = delete;
-  DevicePrinterPort& operator=(const DevicePrinterPort&) = delete;
+  explicit PathPrinterPort(std::string path, std::chrono::milliseconds timeout = kPrinterTimeout,
+                           std::function<void()> whileWaiting = {});
+  ~PathPrinterPort() override;
+  PathPrinterPort(const PathPrinterPort&) = delete;
+  PathPrinterPort& operator=(const PathPrinterPort&) = delete;
 
   void Open() override;
   void Send(std::uint8_t byte) override;
