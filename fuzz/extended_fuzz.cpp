@@ -6,10 +6,10 @@
 // subnormals and overflow, 1) and whose significand may be a run of ones or a lone bit (ties and
 // carries), a double, or an integer. Each operation byte names the operation and its registers.
 //
-// The program's own formulas built on the operations run on both types too, from the top six
-// operation codes: the angle of a point, the sine, cosine and tangent of a half angle, the exact
-// orientation of three points, and the elements of a curve. Their results must agree bit for bit
-// as well, since they are made of nothing but the operations checked here.
+// The program's own formulas built on the operations run on both types too, from the top three
+// operation codes: the angle of a point, the exact orientation of three points, and the elements
+// of a curve. Their results must agree bit for bit as well, since they are made of nothing but
+// the operations checked here.
 
 #include <cmath>
 #include <cstddef>
@@ -32,6 +32,8 @@ namespace {
 
 constexpr std::uint64_t kIntegerBit = std::uint64_t{1} << 63;
 constexpr int kRegisters = 4;
+// The operation codes from here up run the formulas; those below, the operations.
+constexpr std::uint8_t kFirstFormula = 253;
 
 struct Pair {
   NativeExtended native;
@@ -193,30 +195,11 @@ void CheckCurve(const Triangle& points, double centerA, double centerB, double r
 Pair RunFormula(std::uint8_t code, const Pair& a, const Pair& b, const Pair (&registers)[4],
                 ByteReader& in) {
   switch (code) {
-    case 250: {
+    case 253: {
       const auto native = angle_kernel::AngleOf(a.native, b.native);
       const auto soft = angle_kernel::AngleOf(a.soft, b.soft);
       Check({native.degrees, soft.degrees}, "angle in degrees", a, b);
       return {native.radians, soft.radians};
-    }
-    case 251:
-    case 252:
-    case 253: {
-      // The argument as it is (often outside the half turn, so a NaN) and folded into it.
-      const Pair folded = {Abs(a.native) / (Abs(a.native) + 1) * NativeExtended(3.1415926),
-                           Abs(a.soft) / (Abs(a.soft) + 1) * SoftExtended(3.1415926)};
-      Pair result;
-      for (const Pair& x : {a, folded}) {
-        if (code == 251) {
-          result = {angle_kernel::Sine(x.native), angle_kernel::Sine(x.soft)};
-        } else if (code == 252) {
-          result = {angle_kernel::Cosine(x.native), angle_kernel::Cosine(x.soft)};
-        } else {
-          result = {angle_kernel::Tangent(x.native), angle_kernel::Tangent(x.soft)};
-        }
-        Check(result, code == 251 ? "sine" : code == 252 ? "cosine" : "tangent", x, x);
-      }
-      return result;
     }
     case 254: {
       // Three points from the registers as stored doubles, point 2 moved along the line of the
@@ -278,7 +261,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Pair& target = registers[places % kRegisters];
     const Pair a = registers[(places / 4) % kRegisters];
     const Pair b = registers[(places / 16) % kRegisters];
-    if (code >= 250) {
+    if (code >= kFirstFormula) {
       target = RunFormula(code, a, b, registers, in);
       continue;
     }

@@ -27,15 +27,6 @@ inline constexpr ConstantParts kQuarterTurns[] = {
     {0x1.921fb54442d18p+2, 0x1.1a8p-52, -0x1.d9cceba3f91f2p-64},
 };
 
-// pi/2 in three parts for the argument reduction of the sine and the cosine: the extended value
-// nearest pi/2, the extended value nearest what it leaves, and the double nearest what those two
-// leave, which puts pi/2 to about 2^-180.
-inline constexpr double kHalfPi1Hi = 0x1.921fb54442d18p+0;
-inline constexpr double kHalfPi1Lo = 0x1.1a8p-54;
-inline constexpr double kHalfPi2Hi = -0x1.d9cceba3f91f2p-66;
-inline constexpr double kHalfPi2Lo = 0x1.a28p-120;
-inline constexpr double kHalfPi3 = -0x1.6fdb1f7759834p-131;
-
 // Degrees in a radian, 180/pi.
 inline constexpr ConstantParts kDegreesPerRadian = {0x1.ca5dc1a63c1f8p+5, -0x1.1e8p-49,
                                                     0x1.52ea6fe81a4b0p-63};

@@ -3,12 +3,13 @@
 #include "numeric/angle_constants.h"
 #include "numeric/two_part.h"
 
-// The angle functions as templates over the extended type: numeric/angles.h gives them for
-// Extended, and the differential fuzz target runs them on the x87 type and the software one side
-// by side. They use the four operations, the square root, comparisons and conversions to double
-// only, each rounded by the rules the two types share, in a fixed order: no libm, no x87 fsin or
-// fpatan, so the two types give the same bits by construction. Each result is within about one
-// unit in the last place of the extended format (tests/numeric/angles_test.cpp).
+// The angle of a point as a template over the extended type: numeric/angles.h gives it for
+// Extended, and the differential fuzz target runs it on the x87 type and the software one side by
+// side. It uses the four operations, comparisons and conversions to double only, each rounded by
+// the rules the two types share, in a fixed order: no libm, no x87 fpatan, so the two types give
+// the same bits by construction. Its result is within about one unit in the last place of the
+// extended format (tests/numeric/angles_test.cpp). The curve's half-angle functions need no
+// functions of their own: they follow from the same coordinates exactly (solver/curve_kernel.h).
 namespace quorvel::angle_kernel {
 
 // An angle from 0 to a full turn, in the two units the program shows it in.
@@ -140,138 +141,6 @@ PolarAngleIn<E> AngleOf(E y, E x) {
   const TwoPart<E> degrees = TwoSum(E(90 * quarter), baseDegrees.hi);
   return {radians.hi + (radians.lo + (base.lo + E(turns.rest))),
           degrees.hi + (degrees.lo + baseDegreesLow)};
-}
-
-// x = quarter * pi/2 + r, |r| <= pi/4, for x from 0 to below pi; r as a pair, to about 2^-128
-// of itself.
-template <typename E>
-struct ReducedAngle {
-  int quarter;
-  TwoPart<E> r;
-};
-
-// Cody and Waite's reduction: q pi/2 is taken off in three parts, of which the first cancels
-// exactly (its difference with x is exact by Sterbenz's lemma, q being at most 2) and the second
-// is taken off exactly too, so that r keeps its relative accuracy even where x is the extended
-// value nearest pi/2.
-template <typename E>
-ReducedAngle<E> ReduceToQuarter(E x) {
-  const int quarter = static_cast<int>(static_cast<double>(x) * 0x1.45f306dc9c883p-1 + 0.5);
-  const E q(quarter);
-  const E part1 = E(kHalfPi1Hi) + E(kHalfPi1Lo);
-  const E part2 = E(kHalfPi2Hi) + E(kHalfPi2Lo);
-  const TwoPart<E> high = TwoSum(x - q * part1, -(q * part2));
-  return {quarter, FastTwoSum(high.hi, high.lo - q * E(kHalfPi3))};
-}
-
-// sin(r) for |r| <= pi/4, as a pair: the series to r^21, left with less than 2^-80 of r. Only
-// the last addition rounds at the size of the result, and the pair keeps what it drops.
-template <typename E>
-TwoPart<E> SineOfReduced(TwoPart<E> r) {
-  const E r2 = r.hi * r.hi;
-  E series = E(0x1.71b8ef6dcf572p-66);                                  // 1/21!
-  series = series * r2 + E(-0x1.2f49b46814157p-57);                     // -1/19!
-  series = series * r2 + E(0x1.952c77030ad4ap-49);                      // 1/17!
-  series = series * r2 + E(-0x1.ae7f3e733b81fp-41);                     // -1/15!
-  series = series * r2 + E(0x1.6124613a86d09p-33);                      // 1/13!
-  series = series * r2 + E(-0x1.ae64567f544e4p-26);                     // -1/11!
-  series = series * r2 + E(0x1.71de3a556c734p-19);                      // 1/9!
-  series = series * r2 + (E(-0x1.a01a01a01a01ap-13) + E(-0x1.ap-73));   // -1/7!
-  series = series * r2 + (E(0x1.1111111111111p-7) + E(0x1.12p-63));     // 1/5!
-  series = series * r2 + (E(-0x1.5555555555555p-3) + E(-0x1.558p-57));  // -1/3!
-  // sin(hi + lo) = sin(hi) + lo cos(hi), and cos(hi) is 1 to far below what lo contributes.
-  return FastTwoSum(r.hi, r.lo + r.hi * (r2 * series));
-}
-
-// cos(r) for |r| <= pi/4, as a pair: the series to r^20, left with less than 2^-77. Its largest
-// term, r^2/2, is formed exactly and taken off 1 exactly, so that the rest, below 1/40, rounds
-// far below the last place.
-template <typename E>
-TwoPart<E> CosineOfReduced(TwoPart<E> r) {
-  const TwoPart<E> square = TwoProduct(r.hi, r.hi);
-  const E r2 = square.hi;
-  E series = E(0x1.e542ba4020225p-62);                                 // 1/20!
-  series = series * r2 + E(-0x1.6827863b97d97p-53);                    // -1/18!
-  series = series * r2 + E(0x1.ae7f3e733b81fp-45);                     // 1/16!
-  series = series * r2 + E(-0x1.93974a8c07c9dp-37);                    // -1/14!
-  series = series * r2 + E(0x1.1eed8eff8d898p-29);                     // 1/12!
-  series = series * r2 + E(-0x1.27e4fb7789f5cp-22);                    // -1/10!
-  series = series * r2 + E(0x1.a01a01a01a01ap-16);                     // 1/8!
-  series = series * r2 + (E(-0x1.6c16c16c16c17p-10) + E(0x1.f5p-65));  // -1/6!
-  series = series * r2 + (E(0x1.5555555555555p-5) + E(0x1.558p-59));   // 1/4!
-  const TwoPart<E> high = TwoSum(E(1), -(square.hi * E(0.5)));
-  // cos(hi + lo) = cos(hi) - lo sin(hi), and sin(hi) is hi to far below what lo contributes.
-  const E low = ((r2 * r2) * series - square.lo * E(0.5)) - r.hi * r.lo;
-  return FastTwoSum(high.hi, high.lo + low);
-}
-
-// a / b of two pairs, to about half a unit of the extended quotient: the remainder of the
-// first quotient is exact, so the correction it gives is right to its last bits.
-template <typename E>
-E QuotientOfPairs(TwoPart<E> a, TwoPart<E> b) {
-  const E quotient = a.hi / b.hi;
-  const TwoPart<E> product = TwoProduct(quotient, b.hi);
-  const E remainder = (((a.hi - product.hi) - product.lo) + a.lo) - quotient * b.lo;
-  return quotient + remainder / b.hi;
-}
-
-// Whether x is an argument of the functions below: from 0 to below pi (the extended value nearest
-// pi lies above it).
-template <typename E>
-bool InHalfTurn(E x) {
-  return x >= 0 && x < kQuarterTurns[2].Head<E>();
-}
-
-// Outside the half turn, and for a NaN, the functions below give a NaN, the same in either type:
-// the invalid 0/0 of the argument's own difference, or the NaN itself.
-template <typename E>
-E NotAnArgument(E x) {
-  const E zero = x - x;
-  return zero / zero;
-}
-
-// sin(x), cos(x) and tan(x) for x from 0 to below pi, the half angle of any arc.
-template <typename E>
-E Sine(E x) {
-  if (!InHalfTurn(x)) {
-    return NotAnArgument(x);
-  }
-  const ReducedAngle<E> reduced = ReduceToQuarter(x);
-  switch (reduced.quarter) {
-    case 0:
-      return SineOfReduced(reduced.r).hi;
-    case 1:
-      return CosineOfReduced(reduced.r).hi;
-    default:
-      return -SineOfReduced(reduced.r).hi;
-  }
-}
-
-template <typename E>
-E Cosine(E x) {
-  if (!InHalfTurn(x)) {
-    return NotAnArgument(x);
-  }
-  const ReducedAngle<E> reduced = ReduceToQuarter(x);
-  switch (reduced.quarter) {
-    case 0:
-      return CosineOfReduced(reduced.r).hi;
-    case 1:
-      return -SineOfReduced(reduced.r).hi;
-    default:
-      return -CosineOfReduced(reduced.r).hi;
-  }
-}
-
-template <typename E>
-E Tangent(E x) {
-  if (!InHalfTurn(x)) {
-    return NotAnArgument(x);
-  }
-  const ReducedAngle<E> reduced = ReduceToQuarter(x);
-  const TwoPart<E> sine = SineOfReduced(reduced.r);
-  const TwoPart<E> cosine = CosineOfReduced(reduced.r);
-  return reduced.quarter == 1 ? -QuotientOfPairs(cosine, sine) : QuotientOfPairs(sine, cosine);
 }
 
 }  // namespace quorvel::angle_kernel

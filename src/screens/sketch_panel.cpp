@@ -1,5 +1,6 @@
 #include "screens/sketch_panel.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -7,8 +8,11 @@
 #include "console/console.h"
 #include "numeric/number_text.h"
 #include "screens/app_state.h"
+#include "screens/calculate.h"
+#include "screens/curve_element_texts.h"
 #include "screens/printer_channel.h"
 #include "sketch/draw_sketch.h"
+#include "solver/curve.h"
 
 namespace quorvel {
 namespace {
@@ -24,6 +28,10 @@ bool SolvedForTheseEntries(const AppState& state) {
       return false;
   }
   return true;
+}
+
+AxisLabels AxisLabelsOf(const AppState& state) {
+  return state.xyMode == 0 ? AxisLabels::kNorthEast : AxisLabels::kXY;
 }
 
 SketchInput InputOf(const Session& session) {
@@ -42,13 +50,31 @@ SketchInput InputOf(const Session& session) {
   return input;
 }
 
+// The elements of the circle the sketch shows, from the stored points, centre and radius; none
+// while it shows no circle.
+std::optional<CurveElements> ElementsShown(const AppState& state, const SketchInput& input) {
+  if (input.solution.kind != SketchSolution::Kind::kCircle)
+    return std::nullopt;
+  return CurveElementsOf(PointsOf(state), state.centerA, state.centerB, state.radius,
+                         AxisLabelsOf(state));
+}
+
 }  // namespace
 
 void ShowSketch(Session& session) {
-  session.console.display.PresentPanel([input = InputOf(session)](int width, int height,
-                                                                  bool unicode, double cellAspect) {
+  const AppState& state = session.state;
+  SketchInput input = InputOf(session);
+  const std::optional<CurveElements> elements = ElementsShown(state, input);
+  // The texts are made when the panel is drawn, as only then is it known whether the terminal
+  // shows Unicode.
+  session.console.display.PresentPanel([input = std::move(input), elements, places = state.places,
+                                        labels = AxisLabelsOf(state)](
+                                           int width, int height, bool unicode, double cellAspect) {
+    SketchInput shown = input;
+    if (elements)
+      shown.elements = CurveElementTexts(*elements, places, labels, unicode);
     const SketchGrid grid = DrawSketch(
-        input, width, height, unicode ? SketchGlyphs::kUnicode : SketchGlyphs::kAscii, cellAspect);
+        shown, width, height, unicode ? SketchGlyphs::kUnicode : SketchGlyphs::kAscii, cellAspect);
     std::vector<std::u32string> rows;
     for (int row = 0; row < grid.height(); ++row)
       rows.push_back(grid.Row(row));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,13 +19,18 @@ constexpr double kStepDots = 0.5;
 // The longest a curve is followed, in steps, whatever its size.
 constexpr double kMostSteps = 200000;
 
-// Dots gathered before they become cells: the drawing area's, or the scale bar's row.
+// Dots gathered before they become cells: the drawing area's, or the scale bar's row. A cell that
+// holds a dot of the curve's own arc is marked as well, so that ASCII, with one glyph for any
+// dots in a cell, can still tell the arc (":") from the rest of its circle (".").
 class DotCanvas {
  public:
   DotCanvas(int cols, int rows)
-      : cols_(cols), rows_(rows), bits_(static_cast<std::size_t>(cols) * rows, 0) {}
+      : cols_(cols),
+        rows_(rows),
+        bits_(static_cast<std::size_t>(cols) * rows, 0),
+        arc_(static_cast<std::size_t>(cols) * rows, false) {}
 
-  void Plot(DotPoint p) {
+  void Plot(DotPoint p, bool arc = false) {
     if (!(p.x >= 0 && p.y >= 0 && p.x < 2.0 * cols_ && p.y < 4.0 * rows_))
       return;  // also a NaN
     const int x = static_cast<int>(p.x);
@@ -32,16 +38,24 @@ class DotCanvas {
     // Braille numbers its dots down the left column (1, 2, 3, 7) then the right (4, 5, 6, 8).
     static constexpr std::uint8_t kBit[4][2] = {
         {0x01, 0x08}, {0x02, 0x10}, {0x04, 0x20}, {0x40, 0x80}};
-    bits_[static_cast<std::size_t>(y / 4) * cols_ + x / 2] |= kBit[y % 4][x % 2];
+    const std::size_t cell = static_cast<std::size_t>(y / 4) * cols_ + x / 2;
+    bits_[cell] |= kBit[y % 4][x % 2];
+    if (arc)
+      arc_[cell] = true;
   }
 
   // Puts the cells that hold a dot into the grid, from row `top` down.
   void Paint(SketchGrid& grid, SketchGlyphs glyphs, int top = 0) const {
     for (int row = 0; row < rows_; ++row) {
       for (int col = 0; col < cols_; ++col) {
-        const std::uint8_t bits = bits_[static_cast<std::size_t>(row) * cols_ + col];
-        if (bits != 0)
-          grid.Put(top + row, col, glyphs == SketchGlyphs::kUnicode ? U'\u2800' + bits : U'.');
+        const std::size_t cell = static_cast<std::size_t>(row) * cols_ + col;
+        const std::uint8_t bits = bits_[cell];
+        if (bits == 0)
+          continue;
+        grid.Put(top + row, col,
+                 glyphs == SketchGlyphs::kUnicode ? U'\u2800' + bits
+                 : arc_[cell]                     ? U':'
+                                                  : U'.');
       }
     }
   }
@@ -53,6 +67,7 @@ class DotCanvas {
   int cols_;
   int rows_;
   std::vector<std::uint8_t> bits_;
+  std::vector<bool> arc_;
 };
 
 DotPoint Plus(DotPoint p, DotPoint q, double k = 1) {
@@ -68,22 +83,94 @@ DotPoint Unsquare(DotPoint p, double dotAspect) {
   return {p.x, p.y / dotAspect};
 }
 
+// Follows a curve from one value of its parameter to another in `steps` even steps, `at` giving
+// the place for a value. Its arc lights every dot it passes; the rest of the circle every third,
+// counted from where the stretch starts, so that the curve stands out from the circle it lies on.
+template <typename At>
+void Follow(DotCanvas& canvas, double from, double to, double steps, bool arc, At at) {
+  steps = std::max(steps, 1.0);
+  double dots = 0;  // passed so far, the first one included
+  DotPoint last{-1, -1};
+  for (double i = 0; i <= steps; ++i) {
+    const DotPoint p = at(from + (to - from) * (i / steps));
+    if (arc) {
+      canvas.Plot(p, true);
+      continue;
+    }
+    const DotPoint dot{std::floor(p.x), std::floor(p.y)};
+    if (i == 0 || dot.x != last.x || dot.y != last.y) {
+      ++dots;
+      last = dot;
+    }
+    if (std::fmod(dots - 1, 3) == 0)
+      canvas.Plot(p);
+  }
+}
+
+// The three points in dots, in their order along the curve: its start, a point on it, its end.
+struct CurveDots {
+  DotPoint first;
+  DotPoint through;
+  DotPoint last;
+};
+
+std::optional<CurveDots> CurveDotsOf(const SketchPlan& plan) {
+  if (plan.points.size() != 3)
+    return std::nullopt;
+  const auto dot = [&](int i) {
+    const ShownPoint& p = plan.points[static_cast<std::size_t>(i)];
+    return plan.frame.DotOf(p.a, p.b);
+  };
+  return CurveDots{dot(0), dot(1), dot(2)};
+}
+
+// Which way the points turn as the angles of the whole circle's parameter grow: 1, -1, or 0 for
+// points that lie on one line in the picture.
+int TurnOf(const CurveDots& curve) {
+  const DotPoint& a = curve.first;
+  const DotPoint& b = curve.through;
+  const DotPoint& c = curve.last;
+  const double cross = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+  return cross > 0 ? 1 : cross < 0 ? -1 : 0;
+}
+
 // The whole circle, followed round in steps of at most half a dot either way; `radius` in dot
-// widths. Where a dot is not square the circle is an ellipse of dots.
-void DrawWholeCircle(DotCanvas& canvas, DotPoint centre, double radius, double dotAspect) {
+// widths. Where a dot is not square the circle is an ellipse of dots. From point 1 it is followed
+// the way the points turn: through point 2 to point 3 the arc, on back to point 1 the rest.
+void DrawWholeCircle(DotCanvas& canvas, DotPoint centre, double radius, double dotAspect,
+                     const std::optional<CurveDots>& curve) {
   const double dotsRound = radius * std::max(1.0, 1 / dotAspect);
   const double steps = std::min(std::ceil(2 * kPi * dotsRound / kStepDots) + 8, kMostSteps);
-  for (double i = 0; i < steps; ++i) {
-    const double t = 2 * kPi * i / steps;
-    canvas.Plot({centre.x + radius * std::cos(t), centre.y + radius / dotAspect * std::sin(t)});
+  const auto at = [&](double t) {
+    return DotPoint{centre.x + radius * std::cos(t), centre.y + radius / dotAspect * std::sin(t)};
+  };
+  const int turn = curve ? TurnOf(*curve) : 0;
+  if (turn == 0) {
+    Follow(canvas, 0, 2 * kPi, steps, true, at);
+    return;
   }
+  // The parameter of a place on the circle, measured where the circle is round.
+  const auto angle = [&](DotPoint p) {
+    return std::atan2((p.y - centre.y) * dotAspect, p.x - centre.x);
+  };
+  const double start = angle(curve->first);
+  double span = turn * (angle(curve->last) - start);
+  if (span < 0)
+    span += 2 * kPi;
+  const auto along = [&](double s) { return at(start + turn * s); };
+  const double share = span / (2 * kPi);
+  Follow(canvas, 0, span, std::ceil(steps * share), true, along);
+  Follow(canvas, span, 2 * kPi, std::ceil(steps * (1 - share)), false, along);
 }
 
 // The arc of a circle far larger than the view, near the view's middle. It is followed from the
 // point of the circle nearest the middle, in terms of the middle's distance from the circle, so
 // that a radius of millions of dots loses nothing to cancellation. Worked out where a dot is
-// square, `radius` in dot widths.
-void DrawArc(DotCanvas& canvas, DotPoint middle, DotPoint centre, double radius, double dotAspect) {
+// square, `radius` in dot widths. Along the view the circle turns through far less than half a
+// turn, so the points lie in the order of their places along the tangent: between points 1 and 3
+// is the arc when point 2 is there too, else the rest of the circle.
+void DrawArc(DotCanvas& canvas, DotPoint middle, DotPoint centre, double radius, double dotAspect,
+             const std::optional<CurveDots>& curve) {
   const DotPoint m = Square(middle, dotAspect);
   const DotPoint c = Square(centre, dotAspect);
   const double dx = m.x - c.x;
@@ -96,13 +183,35 @@ void DrawArc(DotCanvas& canvas, DotPoint middle, DotPoint centre, double radius,
   const double offset = radius - distance;  // of the circle beyond the middle
   const double reach = std::hypot(canvas.dotsWide(), canvas.dotsHigh() * dotAspect);
   const double step = kStepDots * std::min(1.0, dotAspect);
-  for (double s = -reach; s <= reach; s += step) {
-    if (std::abs(s) > radius)
-      continue;
+  const auto at = [&](double s) {
     const double half = std::asin(s / radius) / 2;
     const double drop = 2 * radius * std::sin(half) * std::sin(half);
-    canvas.Plot(Unsquare(Plus(Plus(m, out, offset - drop), along, s), dotAspect));
+    return Unsquare(Plus(Plus(m, out, offset - drop), along, s), dotAspect);
+  };
+  const double from = std::max(-reach, -radius);
+  const double to = std::min(reach, radius);
+  const auto run = [&](double a, double b, bool arc) {
+    Follow(canvas, a, b, std::ceil(std::abs(b - a) / step), arc, at);
+  };
+  if (!curve) {
+    run(from, to, true);
+    return;
   }
+  const auto placeOf = [&](DotPoint p) {
+    const DotPoint q = Square(p, dotAspect);
+    return (q.x - m.x) * along.x + (q.y - m.y) * along.y;
+  };
+  const double s1 = placeOf(curve->first);
+  const double s2 = placeOf(curve->through);
+  const double s3 = placeOf(curve->last);
+  const double low = std::clamp(std::min(s1, s3), from, to);
+  const double high = std::clamp(std::max(s1, s3), from, to);
+  const bool between = std::min(s1, s3) < s2 && s2 < std::max(s1, s3);
+  // Each stretch of the rest starts at an end of the arc, so that its sparse dots are spaced
+  // from there.
+  run(low, high, between);
+  run(high, to, !between);
+  run(low, from, !between);
 }
 
 // The line through two distinct places, across the whole area.
@@ -212,7 +321,7 @@ void DrawLegend(SketchGrid& grid, const SketchPlan& plan, SketchLabels labels,
   legend += U' ';
   legend += unicode ? U'\u2192' : U'>';
   legend += CodePoints(right);
-  const int row = plan.areaRows;
+  const int row = plan.LegendRow();
   grid.PutText(row, 0, legend);
   if (!plan.measurable)
     return;
@@ -234,6 +343,12 @@ void DrawLegend(SketchGrid& grid, const SketchPlan& plan, SketchLabels labels,
                  U'|' + std::u32string(static_cast<std::size_t>(cells - 1), U'-') + U'|');
   }
   grid.PutText(row, lastCell + 2, CodePoints(LengthText(length)));
+}
+
+// The curve's elements, under the drawing area.
+void DrawElements(SketchGrid& grid, const SketchPlan& plan) {
+  for (std::size_t i = 0; i < plan.elements.size(); ++i)
+    grid.PutText(plan.areaRows + static_cast<int>(i), 0, plan.elements[i]);
 }
 
 // The status rows at the bottom of the panel.
@@ -262,10 +377,11 @@ SketchGrid DrawSketch(const SketchInput& input, int width, int height, SketchGly
   const bool circle = s.kind == SketchSolution::Kind::kCircle;
   const double radius = s.radius / plan.frame.dotWidth();
   const double dotAspect = plan.frame.dotAspect();
+  const std::optional<CurveDots> curve = CurveDotsOf(plan);
   if (circle && plan.wholeCircle)
-    DrawWholeCircle(canvas, centre, radius, dotAspect);
+    DrawWholeCircle(canvas, centre, radius, dotAspect, curve);
   else if (circle)
-    DrawArc(canvas, middle, centre, radius, dotAspect);
+    DrawArc(canvas, middle, centre, radius, dotAspect, curve);
   else if (s.kind == SketchSolution::Kind::kOneLine)
     DrawLineThroughPoints(canvas, plan);
   canvas.Paint(grid, glyphs);
@@ -283,7 +399,8 @@ SketchGrid DrawSketch(const SketchInput& input, int width, int height, SketchGly
     if (c.row < plan.areaRows)
       grid.Put(c.row, c.col, static_cast<char32_t>(U'0' + p->number));
   }
-  if (plan.height > plan.areaRows)
+  DrawElements(grid, plan);
+  if (plan.height > plan.LegendRow())
     DrawLegend(grid, plan, input.labels, glyphs);
   DrawStatus(grid, plan, glyphs);
   return grid;

@@ -10,10 +10,11 @@ namespace quorvel {
 enum class SketchGlyphs { kUnicode, kAscii };
 
 // The sketch of the points and their circle in a panel of width x height cells: the drawing
-// area, then a row with the axes and the scale bar, then the status line (wrapped onto three rows
-// at most). The curve is braille dots (or "."), the points are marked 1, 2, 3 and the centre +,
-// over the curve. `cellAspect`: a cell's height over its width on the screen, 2 where the
-// terminal does not say.
+// area, then the curve's elements with the circle, a row with the axes and the scale bar, then
+// the status line (wrapped onto three rows at most). The circle is braille dots, every dot along
+// the arc from point 1 through 2 to 3 and every third along the rest (in ASCII ":" and "."); the
+// points are marked 1, 2, 3 and the centre +, over the curve. `cellAspect`: a cell's height over
+// its width on the screen, 2 where the terminal does not say.
 SketchGrid DrawSketch(const SketchInput& input, int width, int height, SketchGlyphs glyphs,
                       double cellAspect);
 

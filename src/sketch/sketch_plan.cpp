@@ -4,14 +4,19 @@
 #include <cmath>
 
 #include "numeric/number_text.h"
+#include "sketch/element_rows.h"
 #include "sketch/status_lines.h"
 
 namespace quorvel {
 namespace {
 
-// The row below the drawing area with the axes and the scale bar; the status rows follow it, one
-// at least, so that the picture keeps its size whenever the status fits on one row.
+// The row below the drawing area and the elements with the axes and the scale bar; the status
+// rows follow it, one at least, so that the picture keeps its size whenever the status fits on
+// one row.
 constexpr int kLegendRows = 1;
+// The rows the picture keeps however many the elements would take: on a panel too short for both,
+// the last rows of elements are left out rather than the points.
+constexpr int kLeastPictureRows = 3;
 // Dots kept free at each side of the area, so that a marker at the box's edge stays inside it.
 constexpr double kInsetDots = 2;
 // A circle wider than this many times the points' extent is drawn as its arc near them.
@@ -95,7 +100,7 @@ SketchPlan PlanSketch(const SketchInput& input, int width, int height, double ce
   plan.height = std::max(height, 0);
   plan.status = StatusLines(input.status, plan.width);
   const int statusRows = std::max(static_cast<int>(plan.status.size()), 1);
-  plan.areaRows = std::max(plan.height - kLegendRows - statusRows, 0);
+  const int belowArea = kLegendRows + statusRows;
   // The solver took an empty field as 0, so its circle passes through that place: a marker must
   // stand there. Before it has answered, a point half typed is nowhere yet.
   const bool solved = input.solution.kind != SketchSolution::Kind::kNone;
@@ -108,6 +113,14 @@ SketchPlan PlanSketch(const SketchInput& input, int width, int height, double ce
   plan.solution = input.solution;
   if (plan.solution.kind == SketchSolution::Kind::kCircle && !Finite(plan.solution))
     plan.solution.kind = SketchSolution::Kind::kNone;
+  // The elements belong to the circle drawn: without it they would describe nothing shown.
+  if (plan.solution.kind == SketchSolution::Kind::kCircle) {
+    plan.elements = ElementRows(input.elements, plan.width);
+    const int room = std::max(plan.height - belowArea - kLeastPictureRows, 0);
+    if (static_cast<int>(plan.elements.size()) > room)
+      plan.elements.resize(static_cast<std::size_t>(room));
+  }
+  plan.areaRows = std::max(plan.height - belowArea - static_cast<int>(plan.elements.size()), 0);
 
   Box box;
   for (const ShownPoint& p : plan.points)

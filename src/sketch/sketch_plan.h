@@ -64,7 +64,7 @@ class SketchFrame {
 struct SketchPlan {
   int width = 0;  // of the panel, in cells
   int height = 0;
-  int areaRows = 0;  // rows of the drawing area, at the top; the legend and status rows follow
+  int areaRows = 0;  // rows of the drawing area, at the top; the elements, legend and status follow
   // The points marked: those with both fields filled; once the solver has answered for the
   // entries, all three as it took them, an empty field as 0.
   std::vector<ShownPoint> points;
@@ -75,8 +75,13 @@ struct SketchPlan {
   // True when the view has an extent to measure, so that a scale bar means something.
   bool measurable = false;
   SketchFrame frame;
+  // The curve's elements in the rows they take under the drawing area; none without a circle.
+  std::vector<std::u32string> elements;
   // The status text in the rows it takes at the bottom, none to kMostStatusRows.
   std::vector<std::u32string> status;
+
+  // The row with the axes and the scale bar, under the elements.
+  int LegendRow() const { return areaRows + static_cast<int>(elements.size()); }
 };
 
 // `cellAspect`: a terminal cell's height over its width on the screen (2 where the terminal does

@@ -191,11 +191,23 @@ TEST(SketchPanelTest, AnEscapeInThePrintersNameIsShownEscapedOnce) {
       << session->Picture();
 }
 
-// The panel the sketch library draws for the triangle and its circle, row by row, for cells of
-// that shape.
+// The elements of the triangle's curve at the 4 places the program starts with: a half circle,
+// so without a tangent length or an external distance.
+const std::vector<SketchElement> kTriangleElements = {{"Δ", "180°00'00.0\""},
+                                                      {"Δ", "180°"},
+                                                      {"L", "9.9346"},
+                                                      {"LC", "6.3246"},
+                                                      {"M", "3.1623"},
+                                                      {"turn", "right"},
+                                                      {"chord", "N 71°33'54.2\" W"},
+                                                      {"az", "288.4349°"}};
+
+// The panel the sketch library draws for the triangle, its circle and its elements, row by row,
+// for cells of that shape.
 std::string ExpectedPanel(int width, int height, double cellAspect = 2) {
   SketchInput input;
   input.entries = {"3", "7", "3", "1", "5", "1"};
+  input.elements = kTriangleElements;
   const CircleSolution solved = SolveCircle({Point{3, 7}, Point{3, 1}, Point{5, 1}});
   input.solution = {SketchSolution::Kind::kCircle, solved.centerA, solved.centerB, solved.radius};
   const SketchGrid grid = DrawSketch(input, width, height, SketchGlyphs::kUnicode, cellAspect);
@@ -238,6 +250,34 @@ TEST(SketchPanelTest, ThePanelStandsRightOfTheScreenOrBelowItAsTheSizeAllows) {
   }
 }
 
+// The elements stand under the picture from F10 on, and go with the circle once an entry no
+// longer reads as the point it was solved for.
+TEST(SketchPanelTest, TheCurvesElementsShowAfterF10UntilAnEntryChanges) {
+  PtySession::Options options;
+  options.rows = 40;
+  options.cols = 130;
+  auto session = StartQuorvel(options);
+  ASSERT_TRUE(ShowsEntryScreen(*session));
+  const auto panelHolds = [&](const std::string& text) {
+    return Area(*session, 1, 40, 82, 130).find(text) != std::string::npos;
+  };
+  ASSERT_TRUE(TypeKeys(*session, kTriangle));
+  EXPECT_FALSE(panelHolds("LC")) << "no elements before F10";
+  session->Send(keys::kF10);
+  ASSERT_TRUE(session->WaitFor([&] { return panelHolds("L     9.9346            LC   6.3246"); }))
+      << session->Picture();
+  ASSERT_TRUE(session->WaitIdle());
+  for (const char* row :
+       {"Δ     180°00'00.0\"      Δ    180°", "M     3.1623            turn right",
+        "chord N 71°33'54.2\" W   az   288.4349°"})
+    EXPECT_TRUE(panelHolds(row)) << row << " in\n" << session->Picture();
+  ASSERT_TRUE(TypeKeys(*session, {std::string(keys::kEsc)}));
+  EXPECT_TRUE(panelHolds("LC   6.3246")) << "the entries still read as the points solved";
+  ASSERT_TRUE(TypeKeys(*session, {"4", std::string(keys::kEnter)}));  // N1 becomes 34
+  EXPECT_TRUE(session->WaitFor([&] { return !panelHolds("LC") && !panelHolds("turn"); }))
+      << session->Picture();
+}
+
 TEST(SketchPanelTest, OnlyLeavingAFieldDrawsThePointTypedKeysSendWhatTheySendToday) {
   PtySession::Options options;
   options.rows = 40;
@@ -270,12 +310,16 @@ TEST(SketchPanelTest, WithoutUtf8ThePanelIsAscii) {
       session->WaitFor([&] { return session->Row(25).find("[F10]") != std::string::npos; }));
   ASSERT_TRUE(TypeKeys(*session, kTriangle));
   session->Send(keys::kF10);
+  // The elements' rows come after the picture's: once they show, the panel is whole.
   ASSERT_TRUE(session->WaitFor([&] {
     const std::string panel = Area(*session, 1, 40, 82, 130);
-    return panel.find('+') != std::string::npos && panel.find("^N >E") != std::string::npos;
+    return panel.find('+') != std::string::npos && panel.find("^N >E") != std::string::npos &&
+           panel.find("delta 180d00'00.0\"      delta 180 deg") != std::string::npos;
   })) << session->Picture();
+  ASSERT_TRUE(session->WaitIdle());
   const std::string panel = Area(*session, 1, 40, 82, 130);
-  EXPECT_NE(panel.find('.'), std::string::npos);
+  EXPECT_NE(panel.find('.'), std::string::npos) << "the rest of the circle";
+  EXPECT_NE(panel.find(':'), std::string::npos) << "the arc from point 1 through 2 to 3";
   for (char c : panel)
     ASSERT_LT(static_cast<unsigned char>(c), 0x80) << panel;
 }

@@ -1,4 +1,4 @@
-// The angle functions and the exact orientation on the x87 type and on the software one, side by
+// The angle of a point and the exact orientation on the x87 type and on the software one, side by
 // side: the same bits for the same arguments, as the formulas use nothing but operations the two
 // types round alike. Where both types exist, that is, on x86-64.
 #include "numeric/angle_kernels.h"
@@ -55,24 +55,6 @@ TEST(AngleKernels, GiveTheSameBitsOnBothTypes) {
                 same(nativeAngle.degrees, softAngle.degrees))
         << std::hex << y.signExponent << ":" << y.significand << ", " << x.signExponent << ":"
         << x.significand;
-    // The half-angle functions over their half turn: a random fraction of pi.
-    const NativeExtended nativeArgument = NativeExtended::FromBits(x);
-    const SoftExtended softArgument = SoftExtended::FromBits(x);
-    for (const auto& [native, soft] :
-         {std::pair{angle_kernel::Sine(nativeArgument), angle_kernel::Sine(softArgument)},
-          std::pair{angle_kernel::Cosine(nativeArgument), angle_kernel::Cosine(softArgument)},
-          std::pair{angle_kernel::Tangent(nativeArgument), angle_kernel::Tangent(softArgument)}}) {
-      ASSERT_TRUE(same(native, soft)) << std::hex << x.signExponent << ":" << x.significand;
-    }
-  }
-  std::uniform_real_distribution<double> halfTurn(0, 3.14159265358979);
-  for (int i = 0; i < 50000; ++i) {
-    const double x = halfTurn(random);
-    ASSERT_TRUE(same(angle_kernel::Sine(NativeExtended(x)), angle_kernel::Sine(SoftExtended(x))));
-    ASSERT_TRUE(
-        same(angle_kernel::Cosine(NativeExtended(x)), angle_kernel::Cosine(SoftExtended(x))));
-    ASSERT_TRUE(
-        same(angle_kernel::Tangent(NativeExtended(x)), angle_kernel::Tangent(SoftExtended(x))));
   }
 }
 

@@ -1,13 +1,12 @@
-// The angle functions against MPFR: every argument the curve's elements can hand them, and the
-// places where such functions go wrong (the octant and quadrant seams, the reduction near pi/2
-// and pi, tiny and huge ratios), within one unit in the last place of the extended format.
+// The angle of a point against MPFR: every argument the curve's elements can hand it, and the
+// places where such a function goes wrong (the octant and quadrant seams, the seams of the
+// reduction, tiny and huge ratios), within one unit in the last place of the extended format.
 #include "numeric/angles.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <random>
-#include <vector>
 
 #include "numeric/mpfr_value.h"
 
@@ -18,9 +17,9 @@ using mpfr_value::ExtendedUlps;
 using mpfr_value::FromExtended;
 using mpfr_value::Value;
 
-// One unit: each function ends in one rounding of half a unit, of a value that the pairs before
+// One unit: the function ends in one rounding of half a unit, of a value that the pairs before
 // it leave right to a small fraction of a unit (the arc tangent's remainder is below 0.001 units
-// in this sample, the sine's and cosine's series below 0.4).
+// in this sample).
 constexpr double kMostUnits = 1.0;
 
 // The extended value `units` representable values above a positive normal x (below, when
@@ -133,69 +132,6 @@ TEST(AngleOf, StaysBelowAFullTurnForAnAngleJustBelowIt) {
   EXPECT_LT(angle.radians, Extended(2 * M_PI));
   EXPECT_LT(angle.degrees, Extended(360));
   EXPECT_GT(angle.degrees, Extended(359.99999999));
-}
-
-struct FunctionCase {
-  const char* name;
-  Extended (*function)(Extended);
-  int (*reference)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t);
-};
-
-const FunctionCase kFunctions[] = {
-    {"Sine", Sine, mpfr_sin},
-    {"Cosine", Cosine, mpfr_cos},
-    {"Tangent", Tangent, mpfr_tan},
-};
-
-// Arguments from the whole half turn: uniform, tiny, and a few units around the seams of the
-// reduction (pi/4, 3 pi/4), pi/2 (where the cosine vanishes and the tangent has its pole) and
-// the largest argument below pi.
-std::vector<Extended> HalfTurnArguments() {
-  std::mt19937_64 random(417);
-  std::vector<Extended> arguments;
-  const Extended pi = AngleOf(Extended(0), Extended(-1)).radians;
-  for (int i = 0; i < 10000; ++i) {
-    arguments.push_back(Extended(static_cast<double>(random() >> 11) * 0x1p-53) * pi);
-    arguments.push_back(RandomMagnitude(random, -70, 1, false));
-  }
-  const Extended halfPi = pi / Extended(2);
-  for (const Extended centre : {pi / Extended(4), halfPi, pi * Extended(0.75), pi}) {
-    for (int units = -200; units <= 200; ++units) {
-      const Extended x = Step(centre, units);
-      if (x < pi) {
-        arguments.push_back(x);
-      }
-    }
-  }
-  arguments.push_back(Extended(0x1p-1000) * Extended(0x1p-1000));
-  return arguments;
-}
-
-TEST(HalfAngleFunctions, AreWithinOneUnitOfTheExactValueOverTheHalfTurn) {
-  const std::vector<Extended> arguments = HalfTurnArguments();
-  for (const FunctionCase& f : kFunctions) {
-    SCOPED_TRACE(f.name);
-    Worst worst;
-    for (const Extended x : arguments) {
-      const Value exact = mpfr_value::Apply(f.reference, FromExtended(x));
-      Track(worst, ExtendedUlps(f.function(x), exact), x);
-    }
-    EXPECT_LE(worst.units, kMostUnits) << "at " << static_cast<double>(worst.at) << " (bits "
-                                       << std::hex << worst.at.Bits().significand << ")";
-    RecordProperty(std::string("most_units_") + f.name, std::to_string(worst.units));
-  }
-}
-
-TEST(HalfAngleFunctions, GiveANaNOutsideTheHalfTurn) {
-  const Extended pi = AngleOf(Extended(0), Extended(-1)).radians;
-  for (const FunctionCase& f : kFunctions) {
-    SCOPED_TRACE(f.name);
-    for (const Extended x :
-         {Extended(-1e-30), pi, Extended(4), Extended(INFINITY), Extended(NAN)}) {
-      const Extended y = f.function(x);
-      EXPECT_FALSE(y == y) << static_cast<double>(x);
-    }
-  }
 }
 
 }  // namespace

@@ -97,6 +97,70 @@ SketchInput Millimetre() {
   return input;
 }
 
+// A curve of 60 degrees and radius 300 at survey coordinates, turning right from east of its
+// centre to south-south-west of it, with the elements the panel is handed for it at 4 places.
+SketchInput SixtyDegrees() {
+  SketchInput input;
+  input.entries = {"5000", "3300", "4850", "3259.8076", "4740.1924", "3150"};
+  input.solution = {Kind::kCircle, 5000, 3000, 300};
+  input.elements = {{"Δ", "60°00'00.0\""}, {"Δ", "60°"},      {"L", "314.1593"},
+                    {"LC", "300"},         {"T", "173.2051"}, {"E", "46.4102"},
+                    {"M", "40.1924"},      {"turn", "right"}, {"chord", "S 30°00'00.0\" W"},
+                    {"az", "210°"}};
+  return input;
+}
+
+// The same as a terminal without Unicode is handed it.
+SketchInput SixtyDegreesInAscii() {
+  SketchInput input = SixtyDegrees();
+  input.elements = {{"delta", "60d00'00.0\""},
+                    {"delta", "60 deg"},
+                    {"L", "314.1593"},
+                    {"LC", "300"},
+                    {"T", "173.2051"},
+                    {"E", "46.4102"},
+                    {"M", "40.1924"},
+                    {"turn", "right"},
+                    {"chord", "S 30d00'00.0\" W"},
+                    {"az", "210 deg"}};
+  return input;
+}
+
+// Three quarters of a circle of radius 10 round the origin, clockwise from north through
+// south-east to west: the arc is the longer one.
+SketchInput ThreeQuarters() {
+  SketchInput input;
+  input.entries = {"10", "0", "-7.0711", "7.0711", "0", "-10"};
+  input.solution = {Kind::kCircle, 0, 0, 10};
+  input.elements = {{"Δ", "270°00'00.0\""},
+                    {"Δ", "270°"},
+                    {"L", "47.1239"},
+                    {"LC", "14.1421"},
+                    {"M", "17.0711"},
+                    {"turn", "right"},
+                    {"chord", "S 45°00'00.0\" W"},
+                    {"az", "225°"}};
+  return input;
+}
+
+// A curve of 30 degrees on a circle of radius 10, turning left from azimuth 105 to 75 round its
+// centre: its chord points due north.
+SketchInput ThirtyDegrees() {
+  SketchInput input;
+  input.entries = {"-2.5882", "9.6593", "0", "10", "2.5882", "9.6593"};
+  input.solution = {Kind::kCircle, 0, 0, 10};
+  input.elements = {{"Δ", "30°00'00.0\""}, {"Δ", "30°"},   {"L", "5.236"}, {"LC", "5.1764"},
+                    {"T", "2.6795"},       {"E", ".3528"}, {"M", ".3407"}, {"turn", "left"},
+                    {"chord", "N"},        {"az", "0°"}};
+  return input;
+}
+
+// Elements handed with no circle to show them with.
+SketchInput WithElements(SketchInput input) {
+  input.elements = SixtyDegrees().elements;
+  return input;
+}
+
 struct PictureCase {
   const char* name;
   SketchInput input;
@@ -127,48 +191,48 @@ INSTANTIATE_TEST_SUITE_P(
         PictureCase{"ATriangleWithItsCircleAndCentreNorthUp", Triangle(), SketchLabels::kNorthEast,
                     30, 12, SketchGlyphs::kUnicode, 2,
                     R"(
-          ⢀⡠⠤⠖⠒⠒⠒⠢⢤⣀          |
-        ⣠⠖⠉        ⠈⠑⢦⡀       |
-       ⡼⠁             ⠱⡄      |
-      3⠁               ⢹⡀     |
-      ⡇        +        ⡇     |
-      ⡇                ⢀⡇     |
+          ⢀⠠ ⠄⠂⠐ ⠂⠄⡀          |
+        ⢀⠂          ⠁⠄⡀       |
+       ⡐               ⠄      |
+      3                ⢈      |
+      ⡇        +        ⠂     |
+      ⣇                 ⡁     |
       2⡄               1      |
-       ⠹⣄            ⢀⡜⠁      |
-        ⠈⠓⢤⡀      ⢀⣠⠔⠋        |
-           ⠈⠉⠓⠒⠒⠒⠊⠉           |
+       ⠑⣄            ⢀⡜⠁      |
+        ⠈⠓⢤⣀      ⢀⣀⠔⠋        |
+           ⠈⠉⠓⠒⠒⠒⠋⠉           |
 ↑N →E   ⡧⠤⠤⠤⠤⢼ 2              |
                               |
 )"},
         PictureCase{"TheSameNumbersAsXAndYTurnThePicture", Triangle(), SketchLabels::kXY, 30, 12,
                     SketchGlyphs::kUnicode, 2,
                     R"(
-          ⢀⡠1⠖⠒⠒⠒⠢⢤⣀          |
-        ⣠⠖⠉        ⠈⠑⢦⡀       |
-       ⡼⠁             ⠱⡄      |
-      ⡸⠁               ⢹⡀     |
-      ⡇        +        ⡇     |
-      ⡇                ⢀⡇     |
-      ⠸⡄               ⡼      |
-       ⠹⣄            ⢀⡜⠁      |
-        ⠈⠓⢤⡀      ⢀⣠⠔⠋        |
-           ⠈2⠓⠒⠒⠒⠊3           |
+          ⢀⣠1⠂⠐ ⠂⠄⠠⢀          |
+        ⣠⠖⠉          ⢂        |
+       ⡔⠁             ⠐⡀      |
+      ⣸⠁               ⠐⡀     |
+      ⡇        +        ⠄     |
+      ⣇                ⢀⠂     |
+      ⠸⡄               ⠠      |
+       ⠙⣄             ⡀⠁      |
+        ⠈⠓⢄⣀       ⡀⠄⠁        |
+           ⠈2⠓⠒⠒⠒⠋3           |
 ↑Y →X   ⡧⠤⠤⠤⠤⢼ 2              |
                               |
 )"},
         PictureCase{"WithoutUtf8TheCurveIsDotsAndTheMarkersStay", Triangle(), SketchLabels::kXY, 30,
                     12, SketchGlyphs::kAscii, 2,
                     R"(
-          ..1.......          |
-        ...        ....       |
-       ..             ..      |
-      ..               ..     |
-      .        +        .     |
-      .                ..     |
-      ..               .      |
-       ..            ...      |
-        ....      ....        |
-           .2.....3           |
+          ::1.. ....          |
+        :::          .        |
+       ::             ..      |
+      ::               ..     |
+      :        +        .     |
+      :                ..     |
+      ::               .      |
+       ::             ..      |
+        ::::       ...        |
+           :2:::::3           |
 ^Y >X   |-----| 2             |
                               |
 )"},
@@ -196,7 +260,7 @@ INSTANTIATE_TEST_SUITE_P(
                               |
                               |
                               |
-⠉1⠉⠉⠉⠉⠉⠉⠉⠉⠉⠉⠉⠉⠉2⠉⠉⠉⠉⠉⠉⠉⠉⠉⠉⠉⠉⠉3|
+ 1⠉⠉⠉⠉⠉⠉⠉⠉⠉⠉⠉⠉⠉2⠉⠉⠉⠉⠉⠉⠉⠉⠉⠉⠉⠉⠉3|
                               |
                               |
           centre 5000         |
@@ -257,124 +321,124 @@ INSTANTIATE_TEST_SUITE_P(
         PictureCase{"CoordinatesOf1e12", Trillions(), SketchLabels::kNorthEast, 30, 12,
                     SketchGlyphs::kUnicode, 2,
                     R"(
-          ⢀⡠⠤⠖⠒1⠒⠢⢤⣀          |
-        ⣠⠖⠉        ⠈⠑⢦⡀       |
-       ⡼⠁             ⠱⡄      |
-      ⡸⠁               ⢹⡀     |
-      ⡇        +        2     |
-      ⡇                ⢀⡇     |
-      ⠸⡄               ⡼      |
-       ⠹⣄            ⢀⡜⠁      |
-        ⠈⠓⢤⡀      ⢀⣠⠔⠋        |
-           ⠈⠉⠓⠒3⠒⠊⠉           |
+           ⡀⠄⠂⠐1⠒⠦⢤⣀          |
+        ⠠⠐          ⠑⢦⡀       |
+       ⡀⠁             ⠑⡄      |
+      ⡐                ⢹⡀     |
+      ⠄        +        2     |
+      ⢂                ⢀⡇     |
+      ⠠                ⡼      |
+       ⠁⡀            ⢀⡔⠁      |
+         ⠁⠄⢀      ⢀⣀⠔⠋        |
+            ⠈⠐ 3⠒⠋⠉           |
 ↑N →E   ⡧⠤⠤⠤⠤⠤⠤⠤⠤⡇ 1e12       |
                               |
 )"},
         PictureCase{"AMillimetreTriangleAtUtmCoordinates", Millimetre(), SketchLabels::kNorthEast,
                     30, 12, SketchGlyphs::kUnicode, 2,
                     R"(
-          ⣀⠤⠴⠒⠒⠒⠒⠤⣄⡀          |
-       ⢀2⠊⠁        ⠉⠲⣄        |
-      ⢠⠏             ⠈⢦       |
-     ⢀⠏               ⠈⣇      |
+          ⣀⡤⠔⠒⠒⠒⠒⠤⣄⡀          |
+       ⢀2⠋⠁        ⠉⠳⣄        |
+      ⢠⠏             ⠈⢧       |
+     ⢀⠏               ⠈⢇      |
      ⢸        +        ⢸      |
-     ⢸                 ⣸      |
+     ⢸                 ⢸      |
       ⢧               ⢠⠇      |
-      ⠈⢧⡀            ⣠⠋       |
-        1⠢⣄       ⣀⡤⠚3        |
-           ⠉⠙⠒⠒⠒⠒⠉⠁           |
+      ⠈⢧⡀            ⣠⠏       |
+        1⠄⡀       ⡀⠄⠂3        |
+           ⠁⠐ ⠂⠐ ⠁            |
 ↑N →E   ⡧⠤⠤⠤⠤⠤⢼ 0.0005        |
                               |
 )"},
         PictureCase{"TheStatusLineAfterAPrint", WithStatus(Triangle(), "printed on office"),
                     SketchLabels::kXY, 30, 12, SketchGlyphs::kAscii, 2,
                     R"(
-          ..1.......          |
-        ...        ....       |
-       ..             ..      |
-      ..               ..     |
-      .        +        .     |
-      .                ..     |
-      ..               .      |
-       ..            ...      |
-        ....      ....        |
-           .2.....3           |
+          ::1.. ....          |
+        :::          .        |
+       ::             ..      |
+      ::               ..     |
+      :        +        .     |
+      :                ..     |
+      ::               .      |
+       ::             ..      |
+        ::::       ...        |
+           :2:::::3           |
 ^Y >X   |-----| 2             |
 printed on office             |
 )"},
         PictureCase{"TheStatusLineAfterAFault",
                     WithStatus(Triangle(), "printer office: not accepting jobs"),
                     SketchLabels::kNorthEast, 40, 12, SketchGlyphs::kUnicode, 2, R"(
-               ⢀⡠⠤⠖⠒⠒⠒⠢⢤⣀               |
-             ⣠⠖⠉        ⠈⠑⢦⡀            |
-            ⡼⠁             ⠱⡄           |
-           3⠁               ⢹⡀          |
-           ⡇        +        ⡇          |
-           ⡇                ⢀⡇          |
+               ⢀⠠ ⠄⠂⠐ ⠂⠄⡀               |
+             ⢀⠂          ⠁⠄⡀            |
+            ⡐               ⠄           |
+           3                ⢈           |
+           ⡇        +        ⠂          |
+           ⣇                 ⡁          |
            2⡄               1           |
-            ⠹⣄            ⢀⡜⠁           |
-             ⠈⠓⢤⡀      ⢀⣠⠔⠋             |
-                ⠈⠉⠓⠒⠒⠒⠊⠉                |
+            ⠑⣄            ⢀⡜⠁           |
+             ⠈⠓⢤⣀      ⢀⣀⠔⠋             |
+                ⠈⠉⠓⠒⠒⠒⠋⠉                |
 ↑N →E   ⡧⠤⠤⠤⠤⢼ 2                        |
 printer office: not accepting jobs      |
 )"},
         PictureCase{"TheBarsEndMarksStandItsLabelApartToTheDot", DotsOfOne(),
                     SketchLabels::kNorthEast, 30, 12, SketchGlyphs::kUnicode, 2, R"(
-          ⢀⡠⠤⠖⠒1⠒⠢⢤⣀          |
-        ⣠⠖⠉        ⠈⠑⢦⡀       |
-       ⡼⠁             ⠱⡄      |
-      ⡸⠁               ⢹⡀     |
-      ⡇        +        2     |
-      ⡇                ⢀⡇     |
-      ⠸⡄               ⡼      |
-       ⠹⣄            ⢀⡜⠁      |
-        ⠈⠓⢤⡀      ⢀⣠⠔⠋        |
-           ⠈⠉⠓⠒3⠒⠊⠉           |
+           ⡀⠄⠂⠐1⠒⠦⢤⣀          |
+        ⠠⠐          ⠑⢦⡀       |
+       ⡀⠁             ⠑⡄      |
+      ⡐                ⢹⡀     |
+      ⠄        +        2     |
+      ⢂                ⢀⡇     |
+      ⠠                ⡼      |
+       ⠁⡀            ⢀⡔⠁      |
+         ⠁⠄⢀      ⢀⣀⠔⠋        |
+            ⠈⠐ 3⠒⠋⠉           |
 ↑N →E   ⡧⠤⠤⠤⠤⡇ 10             |
                               |
 )"},
         PictureCase{"InAsciiTheBarsEndMarksStandItsLabelApartToHalfACell", DotsOfOne(),
                     SketchLabels::kNorthEast, 30, 12, SketchGlyphs::kAscii, 2, R"(
-          .....1....          |
-        ...        ....       |
-       ..             ..      |
-      ..               ..     |
+           ....1::::          |
+        ..          :::       |
+       ..             ::      |
+      .                ::     |
       .        +        2     |
-      .                ..     |
-      ..               .      |
-       ..            ...      |
-        ....      ....        |
-           ....3...           |
+      .                ::     |
+      .                :      |
+       ..            :::      |
+         ...      ::::        |
+            .. 3:::           |
 ^N >E   |----| 10             |
                               |
 )"},
         PictureCase{"AKittyCellOf9x20PixelsKeepsTheCircleRound", Triangle(),
                     SketchLabels::kNorthEast, 30, 12, SketchGlyphs::kUnicode, 20.0 / 9, R"(
-          ⣀⡤⠤⠒⠒⠒⠒⠢⠤⣄⡀         |
-       ⢀⠴⠋          ⠈⠳⢄       |
-      ⡰⠃               ⠳⡀     |
-     3⠁                 ⢹⡀    |
-     ⡇         +         ⡇    |
-     ⣇                  ⢀⡇    |
+           ⡀⠄⠂⠐ ⠂⠠ ⠄⡀         |
+       ⢀ ⠂⠁          ⠂⠄       |
+      ⡀⠂               ⠡      |
+     3                  ⠡     |
+     ⡇         +         ⡁    |
+     ⣇                   ⠄    |
      2⡄                 1     |
-      ⠘⢆              ⢀⠞      |
-        ⠙⠦⣀⡀       ⣀⡠⠞⠁       |
-           ⠉⠉⠒⠒⠒⠒⠊⠉⠁          |
+      ⠙⢆⡀             ⢠⠞      |
+        ⠙⠢⣄⡀       ⣀⡤⠖⠁       |
+           ⠉⠉⠒⠒⠒⠒⠚⠉⠁          |
 ↑N →E   ⡧⠤⠤⠤⠤⠤⢼ 2             |
                               |
 )"},
         PictureCase{"AfterF10AnEmptyFieldIsMarkedWhereTheSolverTookIt", EmptyFieldSolved(),
                     SketchLabels::kNorthEast, 30, 12, SketchGlyphs::kUnicode, 2, R"(
-          ⢀⡠⠤⠖⠒⠒⠒⠢⢤⣀          |
-        ⣠⠖⠉        ⠈⠑⢦⡀       |
-       ⡼⠁             ⠱⡄      |
-      ⡸⠁               ⢹⡀     |
-      ⡇        +        ⡇     |
-      3                ⢀⡇     |
-      ⠸⡄               ⡼      |
-       ⠹2            1⡜⠁      |
-        ⠈⠓⢤⡀      ⢀⣠⠔⠋        |
-           ⠈⠉⠓⠒⠒⠒⠊⠉           |
+          ⢀⠠ ⠄⠂⠐ ⠂⠄⡀          |
+        ⢀⠂          ⠐⠠        |
+       ⠐              ⠁⠄      |
+      ⠠⠁               ⢈      |
+      ⡁        +        ⠂     |
+      3                 ⡁     |
+      ⠸⡄               ⡐      |
+       ⠑2            1⠐       |
+        ⠈⠓⢄⣀      ⢀⣠⠔⠋        |
+           ⠈⠉⠓⠒⠒⠒⠋⠉           |
 ↑N →E   ⡧⠤⠤⠤⢼ 2               |
                               |
 )"},
@@ -399,18 +463,261 @@ printer office: not accepting jobs      |
                                "office: no scheduler answering at localhost:631 "
                                "within 10 s"),
                     SketchLabels::kNorthEast, 30, 12, SketchGlyphs::kUnicode, 2, R"(
-           ⣀⡤⠔⠒⠒⠒⠤⣄⡀          |
-         ⣠⠊⠁       ⠉⢢⡀        |
-        3⠃           ⢳        |
-        ⡇      +      ⡇       |
-        2            1⠇       |
-        ⠘⣆          ⢀⡞        |
-         ⠈⠢⣄⡀     ⣀⡤⠊         |
-            ⠉⠑⠒⠒⠒⠉⠁           |
+           ⡀⠠⠐ ⠂⠐⠠ ⡀          |
+         ⠠⠐        ⠐⠠         |
+        3⠁           ⢁        |
+        ⡇      +      ⠂       |
+        2            1⡁       |
+        ⠘⣄          ⢀⡜        |
+         ⠈⠳⣄      ⢀⡴⠋         |
+            ⠉⠓⠒⠒⠒⠋⠁           |
 ↑N →E   ⡧⠤⠤⠤⢼ 2               |
 printer ipp://printhost.exampl|
 e.test:631/printers/office: no|
 scheduler answering at localh…|
+)"},
+        PictureCase{"TheElementsStandUnderThePictureInTwoColumnsAt130x40", SixtyDegrees(),
+                    SketchLabels::kNorthEast, 49, 40, SketchGlyphs::kUnicode, 2, R"(
+                                                 |
+                                                 |
+                                                 |
+                                                 |
+                  ⢀ ⡀⠠ ⠄⠠ ⠄⠠ ⡀⢀                  |
+              ⢀⠠⠐⠈             ⠈⠐⠠⢀              |
+           ⠄⠐⠈                     ⠈ ⠂⡀          |
+        ⠠⠐⠈                            ⠁⢂        |
+      ⢀⠂⠁                                ⠈⠄⡀     |
+     ⠄⠂                                    ⠐⡀    |
+   ⢀⠐                                        ⢂   |
+  ⢀⠂                                          ⢂  |
+  ⠠                                           ⠠  |
+ ⠠⠁                                            ⠡ |
+ ⠐                                             ⠐ |
+ ⡁                                              ⡁|
+ ⠄                      +                       1|
+ ⠂                                              ⡇|
+ ⢈                                             ⢸ |
+  ⠂                                            ⡞ |
+  ⠡                                           ⣸⠁ |
+   ⠡                                         ⣰⠃  |
+    ⠡                                       ⡰2   |
+     ⠈⠄                                   ⢀⡞⠁    |
+      ⠈⠐⡀                               ⢀⡴⠋      |
+         ⠡⢀                           ⣠⠴⠋        |
+           ⠈ ⠄⡀                    ⢀3⠊⠁          |
+               ⠁⠂⠄⠠⢀ ⡀      ⢀ ⡀⠄⠂⠐⠈              |
+                      ⠈ ⠁⠈ ⠁                     |
+                                                 |
+                                                 |
+                                                 |
+                                                 |
+Δ     60°00'00.0"       Δ    60°                 |
+L     314.1593          LC   300                 |
+T     173.2051          E    46.4102             |
+M     40.1924           turn right               |
+chord S 30°00'00.0" W   az   210°                |
+↑N →E   ⡧⠤⠤⠤⠤⠤⠤⠤⡇ 100                            |
+                                                 |
+)"},
+        PictureCase{"AndBelowTheScreenAt90x40", SixtyDegrees(), SketchLabels::kNorthEast, 79, 14,
+                    SketchGlyphs::kUnicode, 2, R"(
+                                    ⠠ ⠂⠐ ⠂⢀                                    |
+                                  ⡀⠄⠁      ⠈⠠                                  |
+                                 ⠠           ⠂                                 |
+                                 ⠐     +     1                                 |
+                                 ⠈⡀         2⡎                                 |
+                                   ⠂⡀     3⡠⠋                                  |
+                                     ⠁⠐ ⠂⠈                                     |
+Δ     60°00'00.0"                      Δ    60°                                |
+L     314.1593                         LC   300                                |
+T     173.2051                         E    46.4102                            |
+M     40.1924                          turn right                              |
+chord S 30°00'00.0" W                  az   210°                               |
+↑N →E   ⡧⠤⠤⠤⠤⠤⠤⠤⠤⠤⡇ 500                                                        |
+                                                                               |
+)"},
+        PictureCase{"InAsciiTheArcIsColonsAndTheRestDots", SixtyDegreesInAscii(),
+                    SketchLabels::kNorthEast, 79, 14, SketchGlyphs::kAscii, 2, R"(
+                                    . .. ..                                    |
+                                  ...      ..                                  |
+                                 .           .                                 |
+                                 .     +     1                                 |
+                                 ..         2:                                 |
+                                   ..     3::                                  |
+                                     .. ..                                     |
+delta 60d00'00.0"                      delta 60 deg                            |
+L     314.1593                         LC    300                               |
+T     173.2051                         E     46.4102                           |
+M     40.1924                          turn  right                             |
+chord S 30d00'00.0" W                  az    210 deg                           |
+^N >E   |---------| 500                                                        |
+                                                                               |
+)"},
+        PictureCase{"TheNarrowestPanelTakesOneColumn", SixtyDegrees(), SketchLabels::kNorthEast, 30,
+                    24, SketchGlyphs::kUnicode, 2, R"(
+          ⡀⠄⠠⠐ ⠂⠐⠠ ⠄⡀         |
+       ⡀⠠⠁           ⠁⠄       |
+      ⡐                ⠐⡀     |
+    ⢀⠂                   ⢂    |
+    ⠠                    ⠠    |
+    ⠂          +          1   |
+    ⡁                     ⡇   |
+    ⠠                    ⣸    |
+     ⠡                  2⠃    |
+      ⠁⢀              ⢀⡼⠁     |
+         ⠂⠄⡀       ⡀3⠞⠉       |
+            ⠁⠐ ⠂⠐ ⠁           |
+Δ     60°00'00.0"             |
+Δ     60°                     |
+L     314.1593                |
+LC    300                     |
+T     173.2051                |
+E     46.4102                 |
+M     40.1924                 |
+turn  right                   |
+chord S 30°00'00.0" W         |
+az    210°                    |
+↑N →E   ⡧⠤⠤⠤⠤⠤⠤⢼ 200          |
+                              |
+)"},
+        PictureCase{"APanelTooShortForAllTheElementsKeepsThreeRowsOfPicture", SixtyDegrees(),
+                    SketchLabels::kNorthEast, 79, 9, SketchGlyphs::kUnicode, 2, R"(
+                                      ⠄⠂⠐⡀                                     |
+                                     ⢈ + 1                                     |
+                                      ⠈⠐3⠁                                     |
+Δ     60°00'00.0"                      Δ    60°                                |
+L     314.1593                         LC   300                                |
+T     173.2051                         E    46.4102                            |
+M     40.1924                          turn right                              |
+↑N →E   ⡧⠤⠤⠤⠤⠤⠤⠤⠤⠤⠤⠤⠤⢼ 2000                                                    |
+                                                                               |
+)"},
+        PictureCase{"AnArcOf270DegreesIsThreeQuartersFull", ThreeQuarters(),
+                    SketchLabels::kNorthEast, 30, 24, SketchGlyphs::kUnicode, 2, R"(
+          ⢀⠠⠐ ⠂1⠒⠲⠤⢤⣀         |
+       ⠄⠐⠈          ⠈⠙⠢⣄      |
+     ⡐⠈                ⠈⠳⣄    |
+   ⢀⠂                    ⠈⢦   |
+  ⢀⠂                      ⠈⢧  |
+  ⠠                        ⠸⡄ |
+  3            +            ⡇ |
+  ⡇                         ⡇ |
+  ⢹                        ⢸⠁ |
+  ⠈⢧                      ⢠⠏  |
+   ⠈⢣⡀                   ⣠⠋   |
+     ⠙⢦⡀               ⣠2⠁    |
+       ⠉⠲⢤⣀        ⢀⣠⠴⠊⠁      |
+          ⠈⠉⠙⠒⠒⠒⠒⠚⠉⠉          |
+Δ     270°00'00.0"            |
+Δ     270°                    |
+L     47.1239                 |
+LC    14.1421                 |
+M     17.0711                 |
+turn  right                   |
+chord S 45°00'00.0" W         |
+az    225°                    |
+↑N →E   ⡧⠤⠤⠤⠤⠤⢼ 5             |
+                              |
+)"},
+        PictureCase{"AnArcOf270DegreesInAscii", ThreeQuarters(), SketchLabels::kNorthEast, 30, 24,
+                    SketchGlyphs::kAscii, 2, R"(
+          ... .1:::::         |
+       ...          ::::      |
+     ..                :::    |
+   ..                    ::   |
+  ..                      ::  |
+  .                        :: |
+  3            +            : |
+  :                         : |
+  :                        :: |
+  ::                      ::  |
+   :::                   ::   |
+     :::               :2:    |
+       ::::        :::::      |
+          ::::::::::          |
+Δ     270°00'00.0"            |
+Δ     270°                    |
+L     47.1239                 |
+LC    14.1421                 |
+M     17.0711                 |
+turn  right                   |
+chord S 45°00'00.0" W         |
+az    225°                    |
+^N >E   |------| 5            |
+                              |
+)"},
+        PictureCase{"AShortArcStandsOutFromItsCircle", ThirtyDegrees(), SketchLabels::kNorthEast,
+                    49, 40, SketchGlyphs::kUnicode, 2, R"(
+                                                 |
+                                                 |
+                                                 |
+                                                 |
+                   ⡀⢀ ⠄⠠ ⠄⠠ ⡀⢀                   |
+             ⢀⠠⠐ ⠂⠁           ⠈ ⠁⠂⠄⡀             |
+           ⠄⠐                       ⠁⠂⡀          |
+        ⠠⠐⠈                            ⠁⢂        |
+      ⢀⠂⠁                                ⠈⠄⡀     |
+     ⠄⠂                                    ⠐⡀    |
+    ⡐                                        ⠄   |
+   ⡐                                         ⠈⠄  |
+  ⡐                                           ⠈⠄ |
+ ⠐                                             3 |
+ ⡈                                             ⠸⡀|
+ ⠄                                              ⡇|
+ ⠂                      +                       2|
+ ⡁                                              ⡇|
+ ⠠                                             ⢸ |
+ ⠐⡀                                            1 |
+  ⠐⡀                                          ⠠⠁ |
+   ⠐⡀                                        ⠠⠁  |
+    ⠐                                       ⡀⠁   |
+     ⠁⢂                                    ⡐     |
+       ⠂⠄                               ⢀⠠⠁      |
+        ⠈⠐⠠                           ⡀⠄⠂        |
+           ⠁⠐⢀                     ⡀⠄⠂           |
+              ⠈⠐ ⠂⠄⡀⢀       ⡀⢀⠠ ⠄⠂⠁              |
+                      ⠁⠈ ⠁⠈                      |
+                                                 |
+                                                 |
+                                                 |
+                                                 |
+Δ     30°00'00.0"       Δ    30°                 |
+L     5.236             LC   5.1764              |
+T     2.6795            E    .3528               |
+M     .3407             turn left                |
+chord N                 az   0°                  |
+↑N →E   ⡧⠤⠤⠤⠤⠤⠤⠤⠤⠤⠤⠤⡇ 5                          |
+                                                 |
+)"},
+        PictureCase{"NoElementsWithoutACircle", WithElements(OnOneLine()), SketchLabels::kNorthEast,
+                    30, 12, SketchGlyphs::kUnicode, 2, R"(
+                       ⡠3     |
+                     ⡠⠊       |
+                   ⡠⠊         |
+                 ⡠⠊           |
+               2⠊             |
+             ⡠⠊               |
+           ⡠⠊                 |
+         ⡠⠊                   |
+       ⡠⠊                     |
+     ⡠1                       |
+↑N →E   ⡧⠤⠤⠤⠤⠤⠤⠤⠤⡇ 1          |
+                              |
+)"},
+        PictureCase{"NoElementsBeforeF10", WithElements(Unsolved(Triangle())),
+                    SketchLabels::kNorthEast, 30, 12, SketchGlyphs::kUnicode, 2, R"(
+                              |
+                              |
+ 3                            |
+                              |
+                              |
+                              |
+                              |
+ 2                           1|
+                              |
+                              |
+↑N →E   ⡧⠤⠤⠤⢼ 1               |
+                              |
 )"}),
     [](const auto& info) { return std::string(info.param.name); });
 

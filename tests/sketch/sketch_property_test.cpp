@@ -41,6 +41,14 @@ SketchSolution CircleThrough(const std::array<std::string, 6>& entries) {
           static_cast<double>(v[1] + cb), static_cast<double>(std::sqrt(ca * ca + cb * cb))};
 }
 
+// The elements a panel is handed with a circle, as long as they come at 9 places: the picture
+// gives up the rows they take, and its geometry must hold in the rows it keeps.
+const std::vector<SketchElement> kElements = {
+    {"Δ", "359°59'59.9\""},      {"Δ", "359.999999999°"},    {"L", "1234567.123456789"},
+    {"LC", "1234567.123456789"}, {"T", "1234567.123456789"}, {"E", "1234567.123456789"},
+    {"M", "1234567.123456789"},  {"turn", "right"},          {"chord", "N 61°33'12.4\" E"},
+    {"az", "61.553444444°"}};
+
 // A coordinate as a user would type it: at most 18 characters, millimetres at most.
 std::string EntryText(double value) {
   char text[32];
@@ -67,6 +75,8 @@ class RandomTriangles {
     }
     input.labels = unit(random_) < 0.5 ? SketchLabels::kNorthEast : SketchLabels::kXY;
     input.solution = CircleThrough(input.entries);
+    if (unit(random_) < 0.7)
+      input.elements = kElements;
     return input;
   }
 
@@ -158,12 +168,134 @@ TEST(SketchPropertyTest, MarkersCentreAndCurveLieWhereTheCoordinatesMapTo) {
     for (const DotPoint& dot : lit)
       worst = std::max(
           worst, std::abs(std::hypot(dot.x - centre.x, (dot.y - centre.y) * dotAspect) - radius));
-    EXPECT_GT(dots, 0);
+    // A picture of three rows, left where the elements take the rest, may hold nothing but the
+    // markers where the points stand over one another.
+    if (plan.areaRows > 3) {
+      EXPECT_GT(dots, 0);
+    }
     EXPECT_LE(worst, std::max(1.0, dotAspect));
   }
   // Both kinds of view were tried often enough to count.
   EXPECT_GT(circles, 300);
   EXPECT_GT(arcs, 100);
+}
+
+// Which side of the chord from point 1 to point 3 a place lies, on the screen: 1 on point 2's
+// side, the arc's, -1 on the other, 0 within `band` dots of the chord's line, where the two
+// sides meet near points 1 and 3.
+class ChordSides {
+ public:
+  ChordSides(const SketchPlan& plan, double band)
+      : dotAspect_(plan.frame.dotAspect()), band_(band) {
+    first_ = Square(DotOfPoint(plan, 0));
+    const DotPoint last = Square(DotOfPoint(plan, 2));
+    chord_ = {last.x - first_.x, last.y - first_.y};
+    length_ = std::hypot(chord_.x, chord_.y);
+    arcSide_ = Across(Square(DotOfPoint(plan, 1))) > 0 ? 1 : -1;
+  }
+
+  int SideOf(DotPoint dot) const {
+    const double across = Across(Square(dot));
+    if (std::abs(across) <= band_)
+      return 0;
+    return across > 0 ? arcSide_ : -arcSide_;
+  }
+
+ private:
+  static DotPoint DotOfPoint(const SketchPlan& plan, int i) {
+    const ShownPoint& p = plan.points[static_cast<std::size_t>(i)];
+    return plan.frame.DotOf(p.a, p.b);
+  }
+  DotPoint Square(DotPoint p) const { return {p.x, p.y * dotAspect_}; }
+  // Signed distance from the chord's line, in dot widths.
+  double Across(DotPoint p) const {
+    return (chord_.x * (p.y - first_.y) - chord_.y * (p.x - first_.x)) / length_;
+  }
+
+  double dotAspect_;
+  double band_;
+  DotPoint first_;
+  DotPoint chord_;
+  double length_ = 1;
+  int arcSide_ = 1;
+};
+
+// The arc from point 1 through 2 to 3 lights every dot it passes and the rest of the circle every
+// third: on the arc's side of the chord the dots lit stand at least 0.65 a dot of the circle's
+// length apart, on the other side at most 0.5 (one in three of the dots passed, which are at most
+// the square root of 2 a dot). In ASCII, where a cell has one glyph, a cell of the arc is ":" and
+// one of the rest "."; either kind on the wrong side stands within a cell of the chord's line.
+TEST(SketchPropertyTest, TheArcIsDrawnInFullDotsAndTheRestOfItsCircleSparse) {
+  RandomTriangles triangles;
+  int judged = 0;
+  for (int i = 0; i < 1500; ++i) {
+    const SketchInput input = triangles.Next();
+    const Panel panel = kPanels[i % std::size(kPanels)];
+    const double aspect = kCellAspects[i % std::size(kCellAspects)];
+    const SketchPlan plan = PlanSketch(input, panel.width, panel.height, aspect);
+    if (input.solution.kind != SketchSolution::Kind::kCircle || !plan.wholeCircle)
+      continue;
+    SCOPED_TRACE(input.entries[0] + " " + input.entries[1] + " / " + input.entries[2] + " " +
+                 input.entries[3] + " / " + input.entries[4] + " " + input.entries[5] + " in " +
+                 std::to_string(panel.width) + "x" + std::to_string(panel.height) + " cells of " +
+                 std::to_string(aspect));
+    const double dotAspect = plan.frame.dotAspect();
+    // Cells hold several dots: a cell's centre may stand this far from the dots it holds.
+    const ChordSides cells(plan, std::hypot(1.0, 2 * dotAspect) + 1);
+    const ChordSides dots(plan, 2 * std::max(1.0, dotAspect));
+    // The cells that hide the curve: the markers and the centre.
+    const auto hidden = [&](int row, int col) {
+      for (const ShownPoint& p : plan.points)
+        if (plan.frame.CellOf(p.a, p.b) == SketchCell{row, col})
+          return true;
+      const SketchCell centre = plan.frame.CellOf(input.solution.centerA, input.solution.centerB);
+      return centre == SketchCell{row, col};
+    };
+
+    // The circle's length on each side, in dots, where no marker hides it.
+    const SketchSolution& s = input.solution;
+    const DotPoint centre = plan.frame.DotOf(s.centerA, s.centerB);
+    const double radius = s.radius / plan.frame.dotWidth();
+    double length[3] = {0, 0, 0};  // the other side, the band, the arc's side
+    constexpr int kSamples = 8000;
+    DotPoint previous{centre.x + radius, centre.y};
+    for (int k = 1; k <= kSamples; ++k) {
+      const double t = 2 * 3.14159265358979323846 * k / kSamples;
+      const DotPoint p{centre.x + radius * std::cos(t),
+                       centre.y + radius / dotAspect * std::sin(t)};
+      const int row = static_cast<int>(std::floor(p.y / 4));
+      const int col = static_cast<int>(std::floor(p.x / 2));
+      if (!hidden(row, col))
+        length[dots.SideOf(p) + 1] += std::hypot(p.x - previous.x, p.y - previous.y);
+      previous = p;
+    }
+    const SketchGrid braille =
+        DrawSketch(input, panel.width, panel.height, SketchGlyphs::kUnicode, aspect);
+    double lit[3] = {0, 0, 0};
+    for (const DotPoint& dot : LitDots(braille, 0, plan.areaRows)) {
+      if (!hidden(static_cast<int>(dot.y / 4), static_cast<int>(dot.x / 2)))
+        ++lit[dots.SideOf(dot) + 1];
+    }
+    if (length[0] >= 40 && length[2] >= 40) {
+      ++judged;
+      EXPECT_GE(lit[2], 0.65 * length[2] - 4) << lit[2] << " dots along " << length[2];
+      EXPECT_LE(lit[0], 0.5 * length[0] + 4) << lit[0] << " dots along " << length[0];
+    }
+
+    const SketchGrid ascii =
+        DrawSketch(input, panel.width, panel.height, SketchGlyphs::kAscii, aspect);
+    for (int row = 0; row < plan.areaRows; ++row) {
+      for (int col = 0; col < plan.width; ++col) {
+        const char32_t c = ascii.At(row, col);
+        if (c != U':' && c != U'.')
+          continue;
+        const int side = cells.SideOf({2.0 * col + 1, 4.0 * row + 2});
+        EXPECT_NE(side, c == U':' ? -1 : 1)
+            << "'" << static_cast<char>(c) << "' at row " << row << ", column " << col;
+      }
+    }
+  }
+  EXPECT_GT(judged, 150);
 }
 
 }  // namespace
@@ -239,6 +371,7 @@ SketchInput CircleOf(double centreA, double centreB, double radius) {
     input.entries[static_cast<std::size_t>(field++)] = text;
   }
   input.solution = {SketchSolution::Kind::kCircle, centreA, centreB, radius};
+  input.elements = kElements;
   return input;
 }
 
@@ -270,7 +403,7 @@ struct MeasuredBar {
 // The bar as the legend row shows it. In braille its end marks are the dot columns lit top to
 // bottom; in ASCII the two "|".
 MeasuredBar MeasureBar(const SketchGrid& grid, const SketchPlan& plan, SketchGlyphs glyphs) {
-  const std::u32string row = grid.Row(plan.areaRows);
+  const std::u32string row = grid.Row(plan.LegendRow());
   const std::size_t legendEnd = row.find(U' ', row.find(U' ') + 1);
   int first = -1, last = -1;  // in dots
   std::size_t barEnd = 0;
