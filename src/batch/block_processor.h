@@ -41,8 +41,6 @@ class BlockProcessor {
 
   void Process(const LineBlock& block, BlockResult& result);
 
-  const TableLayout& layout() const { return layout_; }
-
  private:
   // The row's output, or only its failure with --skip-errors.
   void ProcessRow(std::string_view row, std::uint32_t line, BlockResult& result);
