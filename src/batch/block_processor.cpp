@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "base/printable_text.h"
 #include "batch/csv_field.h"
 #include "batch/plain_value.h"
 #include "batch/result_field.h"
@@ -13,26 +14,20 @@ namespace quorvel {
 
 namespace {
 
-// A text quoted in a message is cut after this many characters.
+// A text quoted in a message is cut after this many bytes.
 constexpr std::size_t kLongestQuote = 40;
 
-// The text in double quotes, cut short when long, with every byte that is not printable ASCII
-// written as \xHH, so that a message never carries control characters to a terminal.
+// The text in double quotes, cut after kLongestQuote bytes, shown as outside text is with each
+// quote in it after a backslash too, so that a message never carries control characters to a
+// terminal and its quotes are its own.
 std::string Quoted(std::string_view text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
+  const std::string shown =
+      PrintableText(text.substr(0, kLongestQuote), PrintableForm{.longest = std::string::npos});
   std::string quoted = "\"";
-  for (std::size_t i = 0; i < text.size() && i < kLongestQuote; ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (c == '"' || c == '\\') {
+  for (const char c : shown) {
+    if (c == '"')
       quoted += '\\';
-      quoted += static_cast<char>(c);
-    } else if (c < 0x20 || c > 0x7E) {
-      quoted += "\\x";
-      quoted += kHex[c >> 4];
-      quoted += kHex[c & 0xF];
-    } else {
-      quoted += static_cast<char>(c);
-    }
+    quoted += c;
   }
   if (text.size() > kLongestQuote)
     quoted += "...";
