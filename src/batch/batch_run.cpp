@@ -45,10 +45,10 @@ class BatchRun {
   BatchRun(const BatchOptions& options, const BatchStreams& streams)
       : options_(options),
         streams_(streams),
-        pipeline_(options.jobs > 0 ? options.jobs : ProcessorsToRunOn(),
-                  [this](BlockPipeline::Job& job) { return WriteBlock(job); }),
         showProgress_(ProgressLineWanted(streams.output, streams.errors)),
-        start_(Clock::now()) {}
+        start_(Clock::now()),
+        pipeline_(options.jobs > 0 ? options.jobs : ProcessorsToRunOn(),
+                  [this](BlockPipeline::Job& job) { return WriteBlock(job); }) {}
 
   int Run() {
     if (options_.files.empty()) {
@@ -116,7 +116,7 @@ class BatchRun {
     }
     if (last)
       pipeline_.Close();
-    pipeline_.Drain();
+    pipeline_.Flush();
     if (work->failed)
       return;
     readError = readError != 0 ? readError : reader.error();
@@ -222,7 +222,6 @@ class BatchRun {
 
   const BatchOptions& options_;
   const BatchStreams& streams_;
-  BlockPipeline pipeline_;
   ProgressLine progress_;
   bool showProgress_;
   Clock::time_point start_;
@@ -231,6 +230,8 @@ class BatchRun {
   std::atomic<int> outputError_ = 0;  // set by the writing thread, read by the reading one
   std::uint64_t rowsDone_ = 0;
   int status_ = kBatchAllCircles;
+  // Last, so that it is gone, its threads with it, before anything they write through is.
+  BlockPipeline pipeline_;
 };
 
 }  // namespace
