@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -157,8 +156,7 @@ class BatchRun {
     return outputError_ == 0;
   }
 
-  // Writes a computed block and reports its rows without a circle, on the writing thread; false
-  // when the output failed.
+  // Writes a computed block and reports its rows without a circle; false when the output failed.
   bool WriteBlock(BlockPipeline::Job& job) {
     const BlockResult& result = job.result;
     FileWork& work = *job.work;
@@ -227,10 +225,10 @@ class BatchRun {
   Clock::time_point start_;
   bool headerWritten_ = false;
   char outputSeparator_ = ',';
-  std::atomic<int> outputError_ = 0;  // set by the writing thread, read by the reading one
+  int outputError_ = 0;
   std::uint64_t rowsDone_ = 0;
   int status_ = kBatchAllCircles;
-  // Last, so that it is gone, its threads with it, before anything they write through is.
+  // Last, so that its threads are gone before anything a write touches.
   BlockPipeline pipeline_;
 };
 
