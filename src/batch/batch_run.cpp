@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -156,7 +157,8 @@ class BatchRun {
     return outputError_ == 0;
   }
 
-  // Writes a computed block and reports its rows without a circle; false when the output failed.
+  // Writes a computed block and reports its rows without a circle, on the writing thread; false
+  // when the output failed.
   bool WriteBlock(BlockPipeline::Job& job) {
     const BlockResult& result = job.result;
     FileWork& work = *job.work;
@@ -225,10 +227,10 @@ class BatchRun {
   Clock::time_point start_;
   bool headerWritten_ = false;
   char outputSeparator_ = ',';
-  int outputError_ = 0;
+  std::atomic<int> outputError_ = 0;  // set by the writing thread, read by the reading one
   std::uint64_t rowsDone_ = 0;
   int status_ = kBatchAllCircles;
-  // Last, so that its threads are gone before anything a write touches.
+  // Last, so that it is gone, its threads with it, before anything they write through is.
   BlockPipeline pipeline_;
 };
 

@@ -7,7 +7,7 @@ namespace quorvel {
 
 namespace {
 
-// Blocks in flight besides one for each thread: the one being read and a few computed that wait
+// Blocks in flight besides one for each thread: the one being read and a few finished that wait
 // for an older one. More only touch more memory, and a run's buffers stay in the shared cache.
 constexpr std::size_t kSlotsBesideThreads = 3;
 
@@ -41,9 +41,23 @@ void BlockPipeline::Process(Job& job, std::optional<BlockProcessor>& processor,
     processor->Process(job.block, job.result);
 }
 
+void BlockPipeline::ThrowFailure() const {
+  if (failure_)
+    std::rethrow_exception(failure_);
+}
+
+void BlockPipeline::Fail(std::exception_ptr failure) {
+  if (!failure_)
+    failure_ = std::move(failure);
+  stopping_ = true;
+  work_.notify_all();
+  freed_.notify_all();
+}
+
 BlockPipeline::Job& BlockPipeline::Next() {
   std::unique_lock lock(mutex_);
-  WriteComputed(lock, jobs_.size() - 1);
+  freed_.wait(lock, [&] { return inFlight_ < jobs_.size() || failure_; });
+  ThrowFailure();
   return jobs_[(oldest_ + inFlight_) % jobs_.size()];
 }
 
@@ -54,35 +68,30 @@ void BlockPipeline::Start() {
 
 void BlockPipeline::Submit(bool mayRunHere) {
   std::unique_lock lock(mutex_);
+  ThrowFailure();
   if (closed_)
     throw std::logic_error("a block given to a closed pipeline");
   Job& job = jobs_[(oldest_ + inFlight_) % jobs_.size()];
   job.done = false;
-  job.failure = nullptr;
   if (workers_.empty() && (threads_ == 1 || mayRunHere)) {
-    // Nothing is in flight before it: it is computed and written at once.
-    const bool letGo = writeFailed_;
+    // Nothing is in flight before it: it is processed and written at once.
     lock.unlock();
-    if (letGo)
-      return;
     Process(job, processor_, processorWork_);
-    const bool written = write_(job);
-    lock.lock();
-    writeFailed_ = !written;
+    writeFailed_ = writeFailed_ || !write_(job);
     return;
   }
   if (workers_.empty())
     Start();
   ++inFlight_;
   waiting_.push_back(&job);
+  lock.unlock();
   work_.notify_one();
-  if (mayRunHere)
-    WriteComputed(lock, 0);
 }
 
 void BlockPipeline::Flush() {
   std::unique_lock lock(mutex_);
-  WriteComputed(lock, 0);
+  freed_.wait(lock, [&] { return inFlight_ == 0 || failure_; });
+  ThrowFailure();
 }
 
 void BlockPipeline::Close() {
@@ -93,8 +102,6 @@ void BlockPipeline::Close() {
   work_.notify_all();
 }
 
-// After a failure the thread takes no other block: every block older than the one that failed
-// has been taken already, and is computed and written before the failure is thrown.
 void BlockPipeline::Work() {
   std::optional<BlockProcessor> processor;
   std::shared_ptr<const FileWork> processorWork;
@@ -105,42 +112,42 @@ void BlockPipeline::Work() {
       return;
     Job* job = waiting_.front();
     waiting_.pop_front();
-    const bool letGo = writeFailed_;
     lock.unlock();
-    if (!letGo) {
-      try {
-        Process(*job, processor, processorWork);
-      } catch (...) {
-        job->failure = std::current_exception();
-      }
+    try {
+      Process(*job, processor, processorWork);
+    } catch (...) {
+      lock.lock();
+      Fail(std::current_exception());
+      return;
     }
     lock.lock();
     job->done = true;
-    computed_.notify_one();
-    if (job->failure)
-      return;
+    WriteFinished(lock);
   }
 }
 
-void BlockPipeline::WriteComputed(std::unique_lock<std::mutex>& lock, std::size_t mostInFlight) {
-  while (inFlight_ > 0) {
+// After a failed write the blocks are still taken in turn, unwritten, so that the reading ends.
+void BlockPipeline::WriteFinished(std::unique_lock<std::mutex>& lock) {
+  if (writing_)
+    return;
+  writing_ = true;
+  while (!stopping_ && inFlight_ > 0 && jobs_[oldest_].done) {
     Job& job = jobs_[oldest_];
-    if (!job.done) {
-      if (inFlight_ <= mostInFlight)
-        return;
-      computed_.wait(lock, [&] { return job.done; });
-    }
-    if (job.failure)
-      std::rethrow_exception(job.failure);
-    if (!writeFailed_) {
-      lock.unlock();
-      const bool written = write_(job);
+    lock.unlock();
+    try {
+      writeFailed_ = writeFailed_ || !write_(job);
+    } catch (...) {
       lock.lock();
-      writeFailed_ = !written;
+      writing_ = false;
+      Fail(std::current_exception());
+      return;
     }
+    lock.lock();
     oldest_ = (oldest_ + 1) % jobs_.size();
     --inFlight_;
+    freed_.notify_all();
   }
+  writing_ = false;
 }
 
 }  // namespace quorvel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -27,15 +28,20 @@ struct FileWork {
   std::string name;         // as messages show it
   std::uint64_t size = 0;   // for the progress line; 0 when none is shown
   std::uint64_t lines = 0;  // lines before the first block; then counted by the writing alone
-  bool failed = false;      // reading failed: nothing more of the file is written
+  std::atomic<bool> failed = false;  // reading failed: nothing more of the file is written
 };
 
-// Blocks computed on worker threads and written, in the order they were given, by the thread
-// that gives them: a fixed number in flight at once, so that the output is the same for any
-// number of threads and memory stays bounded whatever the input. The workers only compute; every
-// write, and all that a write touches, is on the caller's thread, between its calls. No thread is
-// started for a block that may run on the caller's own: with one thread, or for a file of one
+// Blocks processed on worker threads and written in the order they were given, a fixed number in
+// flight at once: the output is the same for any number of threads, reading and writing overlap,
+// and memory stays bounded whatever the input. The worker that finishes the oldest block writes
+// it, and every finished block after it, while the others go on computing: no thread waits to be
+// woken to write, and no more threads run than were asked for besides the reading one. No thread
+// is started for a block that may run on the caller's own: with one thread, or for a file of one
 // block.
+//
+// What the workers touch is the pipeline's own, the blocks' files (shared) and what the writer
+// touches: whoever owns the writer's state must let the pipeline go first. Once it is being
+// destroyed, or a worker has failed, no write begins.
 class BlockPipeline {
  public:
   struct Job {
@@ -44,8 +50,7 @@ class BlockPipeline {
     std::uint64_t bytesRead = 0;  // of the file, once the block was read
     BlockResult result;
     int readError = 0;  // reading the block's lines failed with it: the block has no result
-    bool done = false;  // computed; guarded by the pipeline's lock
-    std::exception_ptr failure;  // what computing it threw
+    bool done = false;
   };
   // Writes a processed block; false when the output has failed and nothing more is to be
   // written.
@@ -53,20 +58,18 @@ class BlockPipeline {
 
   // With `slots` blocks in flight at most; by default one for each thread and a few besides.
   BlockPipeline(int threads, Write write, std::optional<std::size_t> slots = std::nullopt);
-  // Stops the threads; the blocks in flight are let go unwritten.
+  // Stops the threads, the block being written written to its end and no other.
   ~BlockPipeline();
   BlockPipeline(const BlockPipeline&) = delete;
   BlockPipeline& operator=(const BlockPipeline&) = delete;
 
-  // The slot to fill next, once one is free: first writes the oldest blocks computed, waiting
-  // for the oldest when every slot is in flight.
+  // The slot to fill next, once one is free.
   Job& Next();
-  // Computes and writes the slot Next() gave: on the threads or, with `mayRunHere` and no thread
-  // started yet, at once on the caller's. With `mayRunHere` the input may have nothing more for
-  // now, so every block in flight is written before it returns. Throws std::logic_error after
-  // Close(), taking nothing.
+  // Processes and writes the slot Next() gave: on the threads or, with `mayRunHere` and no
+  // thread started yet, at once on the caller's. Throws std::logic_error after Close(), taking
+  // nothing.
   void Submit(bool mayRunHere);
-  // Writes every block given, or lets it go unwritten after a failed write.
+  // Returns once every block given has been written, or let go unwritten after a failed write.
   void Flush();
   // No block is to come: each thread ends once no block waits for it, so that the threads are
   // gone by the time the last block is written rather than woken to end then.
@@ -74,15 +77,18 @@ class BlockPipeline {
   // True when blocks may be computed on more than one thread.
   bool Parallel() const { return threads_ > 1; }
 
-  // When computing a block threw, Next(), Submit() and Flush() throw it as they come to write
-  // that block: the blocks before it are written, and none after it.
+  // Next(), Submit() and Flush() throw what a worker threw, once one has, on the caller's thread;
+  // nothing is written after it.
 
  private:
   void Work();
-  // Writes the oldest blocks computed until no more than `mostInFlight` are left in flight,
-  // waiting for them as needed, then any others already computed; called with the lock held,
-  // which it gives up while it writes.
-  void WriteComputed(std::unique_lock<std::mutex>& lock, std::size_t mostInFlight);
+  // Writes the oldest blocks while they are processed, unless another thread is writing them;
+  // called with the lock held, which it gives up while it writes.
+  void WriteFinished(std::unique_lock<std::mutex>& lock);
+  // Keeps a worker's exception for the caller and stops every thread; with the lock held.
+  void Fail(std::exception_ptr failure);
+  // Throws the worker's exception, if there is one; with the lock held.
+  void ThrowFailure() const;
   static void Process(Job& job, std::optional<BlockProcessor>& processor,
                       std::shared_ptr<const FileWork>& processorWork);
   void Start();
@@ -90,16 +96,17 @@ class BlockPipeline {
   Write write_;
   std::vector<Job> jobs_;
   int threads_;
-  // The caller's alone: the oldest block in flight and how many are.
-  std::size_t oldest_ = 0;
-  std::size_t inFlight_ = 0;
   std::mutex mutex_;
-  std::condition_variable work_;      // a block is waiting, or the threads are to stop
-  std::condition_variable computed_;  // a block is computed
-  std::deque<Job*> waiting_;          // guarded by mutex_, as are the three below
+  std::condition_variable work_;   // a block is waiting, or the threads are to stop
+  std::condition_variable freed_;  // a block is written, or a worker failed
+  std::size_t oldest_ = 0;         // guarded by mutex_, as are the six below
+  std::size_t inFlight_ = 0;
+  std::deque<Job*> waiting_;
   bool stopping_ = false;
   bool closed_ = false;
-  bool writeFailed_ = false;  // the blocks still to come are let go without being computed
+  bool writing_ = false;        // a thread is writing blocks
+  std::exception_ptr failure_;  // what a worker threw
+  bool writeFailed_ = false;    // used by the thread that is writing alone
   std::vector<std::thread> workers_;
   // The caller's own, for the blocks it runs itself.
   std::optional<BlockProcessor> processor_;
