@@ -73,6 +73,7 @@ void BlockPipeline::Submit(bool mayRunHere) {
     throw std::logic_error("a block given to a closed pipeline");
   Job& job = jobs_[(oldest_ + inFlight_) % jobs_.size()];
   job.done = false;
+  job.failure = nullptr;
   if (workers_.empty() && (threads_ == 1 || mayRunHere)) {
     // Nothing is in flight before it: it is processed and written at once.
     lock.unlock();
@@ -116,9 +117,7 @@ void BlockPipeline::Work() {
     try {
       Process(*job, processor, processorWork);
     } catch (...) {
-      lock.lock();
-      Fail(std::current_exception());
-      return;
+      job->failure = std::current_exception();
     }
     lock.lock();
     job->done = true;
@@ -133,6 +132,10 @@ void BlockPipeline::WriteFinished(std::unique_lock<std::mutex>& lock) {
   writing_ = true;
   while (!stopping_ && inFlight_ > 0 && jobs_[oldest_].done) {
     Job& job = jobs_[oldest_];
+    if (job.failure) {
+      Fail(job.failure);
+      break;
+    }
     lock.unlock();
     try {
       writeFailed_ = writeFailed_ || !write_(job);

@@ -51,6 +51,7 @@ class BlockPipeline {
     BlockResult result;
     int readError = 0;  // reading the block's lines failed with it: the block has no result
     bool done = false;
+    std::exception_ptr failure;  // what computing it threw
   };
   // Writes a processed block; false when the output has failed and nothing more is to be
   // written.
@@ -77,8 +78,8 @@ class BlockPipeline {
   // True when blocks may be computed on more than one thread.
   bool Parallel() const { return threads_ > 1; }
 
-  // Next(), Submit() and Flush() throw what a worker threw, once one has, on the caller's thread;
-  // nothing is written after it.
+  // When computing a block threw, the blocks before it are written, none after it, and Next(),
+  // Submit() and Flush() throw it on the caller's thread: as if the caller had computed it.
 
  private:
   void Work();

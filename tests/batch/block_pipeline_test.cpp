@@ -160,7 +160,8 @@ TEST(BlockPipeline, ABlockGivenAfterTheCloseIsRefused) {
   }
 }
 
-TEST(BlockPipeline, AWorkersExceptionIsThrownOnTheReadingThreadAndNothingAfterItIsWritten) {
+// What one thread would have written before the exception is written, and nothing after it.
+TEST(BlockPipeline, AWorkersExceptionIsThrownOnTheReadingThreadAfterTheBlocksBeforeIt) {
   for (const int threads : {1, 4}) {
     SCOPED_TRACE(threads);
     Written written;
@@ -176,9 +177,7 @@ TEST(BlockPipeline, AWorkersExceptionIsThrownOnTheReadingThreadAndNothingAfterIt
           },
           std::length_error);
     }
-    const std::vector<std::string> outputs = written.Outputs();
-    EXPECT_LE(outputs.size(), 10u);
-    EXPECT_TRUE(InOrderFromTheFirst(outputs));
+    EXPECT_EQ(written.Outputs(), Outputs(0, 10));
   }
 }
 
