@@ -59,7 +59,7 @@ class BlockPipeline {
 
   // With `slots` blocks in flight at most; by default one for each thread and a few besides.
   BlockPipeline(int threads, Write write, std::optional<std::size_t> slots = std::nullopt);
-  // Stops the threads, the block being written written to its end and no other.
+  // Stops the threads: a write under way is finished, and no other begins.
   ~BlockPipeline();
   BlockPipeline(const BlockPipeline&) = delete;
   BlockPipeline& operator=(const BlockPipeline&) = delete;
@@ -88,7 +88,7 @@ class BlockPipeline {
   void WriteFinished(std::unique_lock<std::mutex>& lock);
   // Keeps a worker's exception for the caller and stops every thread; with the lock held.
   void Fail(std::exception_ptr failure);
-  // Throws the worker's exception, if there is one; with the lock held.
+  // Throws the exception Fail kept, if there is one; with the lock held.
   void ThrowFailure() const;
   static void Process(Job& job, std::optional<BlockProcessor>& processor,
                       std::shared_ptr<const FileWork>& processorWork);
@@ -106,7 +106,7 @@ class BlockPipeline {
   bool stopping_ = false;
   bool closed_ = false;
   bool writing_ = false;        // a thread is writing blocks
-  std::exception_ptr failure_;  // what a worker threw
+  std::exception_ptr failure_;  // what a worker threw, once its block's turn came
   bool writeFailed_ = false;    // used by the thread that is writing alone
   std::vector<std::thread> workers_;
   // The caller's own, for the blocks it runs itself.
