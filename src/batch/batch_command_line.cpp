@@ -175,9 +175,9 @@ bool IsBatchCommandLine(int argc, const char* const* argv) {
 }
 
 // getopt_long takes a long option by any unambiguous start of its name; here only its whole name
-// counts, so that a name that becomes ambiguous as options are added was never accepted. Each
-// argument is read by the one call that starts at it (every short option takes a value, which
-// ends its argument), so the argument an answer is about is the one the call started at.
+// counts, so that a name that becomes ambiguous as options are added was never accepted. The
+// argument an answer is about is the one optind pointed at before the call: getopt_long moves past
+// an argument only once it is done with it.
 BatchCommandLine ParseBatchCommandLine(int argc, const char* const* argv) {
   static const GetoptOptions kGetopt;
   BatchCommandLine commandLine;
