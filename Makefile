@@ -79,7 +79,7 @@ cross-test:
 	@JOBS=$(JOBS) scripts/cross-test.sh
 
 clean:
-	rm -rf build build-asan build-fuzz build-soft build-cross-aarch64 build-cross-s390x
+	rm -rf build build-asan build-tsan build-fuzz build-soft build-cross-*
 
 # The Debian package, unsigned, left in build/deb/; it is built in a copy of the tree under build/.
 deb:

@@ -4,12 +4,15 @@ namespace quorvel {
 
 namespace {
 
-// One byte as it is shown: itself, or its escape.
-std::string Shown(unsigned char c) {
+// One byte as it is shown: itself, or what stands for it.
+std::string Shown(unsigned char c, char unprintable) {
   static constexpr char kHex[] = "0123456789ABCDEF";
+  const bool printable = c >= 0x20 && c <= 0x7E;
+  if (unprintable != '\0')
+    return std::string(1, printable ? static_cast<char>(c) : unprintable);
   if (c == '\\')
     return "\\\\";
-  if (c < 0x20 || c > 0x7E)
+  if (!printable)
     return {'\\', 'x', kHex[c >> 4], kHex[c & 0xF]};
   return std::string(1, static_cast<char>(c));
 }
@@ -17,21 +20,27 @@ std::string Shown(unsigned char c) {
 }  // namespace
 
 std::string PrintableText(std::string_view text, std::size_t longest) {
-  static constexpr std::string_view kEllipsis = "\u2026";
+  return PrintableText(text, PrintableForm{.longest = longest});
+}
+
+// The whole text when it fits; else as many bytes as fit beside the ellipsis, then the ellipsis.
+// What is shown before the ellipsis is ASCII: its bytes are its characters.
+std::string PrintableText(std::string_view text, const PrintableForm& form) {
+  const std::size_t besideEllipsis =
+      form.longest < form.ellipsisWidth ? 0 : form.longest - form.ellipsisWidth;
   std::string shown;
-  std::size_t characters = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const std::string piece = Shown(static_cast<unsigned char>(text[i]));
-    // Room is kept for the ellipsis unless this is the last byte and it fits.
-    const bool last = i + 1 == text.size();
-    const std::size_t room = longest - (last ? 0 : 1);
-    if (characters + piece.size() > room || longest == 0) {
-      if (longest > 0)
-        shown += kEllipsis;
-      return shown;
+  std::size_t cut = std::string::npos;  // where the text is cut if it does not fit
+  for (const char c : text) {
+    const std::string piece = Shown(static_cast<unsigned char>(c), form.unprintable);
+    if (cut == std::string::npos && shown.size() + piece.size() > besideEllipsis)
+      cut = shown.size();
+    if (shown.size() + piece.size() > form.longest) {
+      if (form.longest < form.ellipsisWidth)
+        return {};
+      shown.resize(cut);
+      return shown + std::string(form.ellipsis);
     }
     shown += piece;
-    characters += piece.size();
   }
   return shown;
 }

@@ -1,7 +1,11 @@
 #include "batch/batch_command_line.h"
 
+#include <getopt.h>
+
 #include <array>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/usage_error.h"
 
@@ -25,14 +29,15 @@ enum class OptionName {
   kColumns
 };
 
-struct OptionSpec {
-  std::string_view longName;
+// One option of a batch run as the command line gives it.
+struct BatchOption {
+  const char* longName;
   char shortName;  // '\0' for none
   bool takesValue;
   OptionName name;
 };
 
-constexpr std::array<OptionSpec, 9> kOptions = {{
+constexpr std::array<BatchOption, 9> kOptions = {{
     {"batch", '\0', false, OptionName::kBatch},
     {"xy", '\0', false, OptionName::kXy},
     {"help", '\0', false, OptionName::kHelp},
@@ -44,21 +49,40 @@ constexpr std::array<OptionSpec, 9> kOptions = {{
     {"columns", '\0', true, OptionName::kColumns},
 }};
 
-const OptionSpec* LongOption(std::string_view name) {
-  for (const OptionSpec& option : kOptions) {
-    if (option.longName == name)
+// What getopt_long returns for the long option kOptions[i]: above every character, so that it
+// names the option whichever way it was given.
+constexpr int kLongCode = 256;
+
+const BatchOption* OptionOfCode(int code) {
+  if (code >= kLongCode && code < kLongCode + static_cast<int>(kOptions.size()))
+    return &kOptions[static_cast<std::size_t>(code - kLongCode)];
+  for (const BatchOption& option : kOptions) {
+    if (option.shortName == code && code != '\0')
       return &option;
   }
   return nullptr;
 }
 
-const OptionSpec* ShortOption(char name) {
-  for (const OptionSpec& option : kOptions) {
-    if (option.shortName == name && name != '\0')
-      return &option;
+// The options as getopt_long takes them. The short ones begin with "-", which hands over each
+// file in its turn among the options rather than moving the files to the end, and ":", which
+// tells a missing value from an unknown option.
+struct GetoptOptions {
+  std::string shortOptions = "-:";
+  std::vector<option> longOptions;
+  GetoptOptions() {
+    for (std::size_t i = 0; i < kOptions.size(); ++i) {
+      const BatchOption& batchOption = kOptions[i];
+      if (batchOption.shortName != '\0') {
+        shortOptions += batchOption.shortName;
+        shortOptions += batchOption.takesValue ? ":" : "";
+      }
+      longOptions.push_back({batchOption.longName,
+                             batchOption.takesValue ? required_argument : no_argument, nullptr,
+                             kLongCode + static_cast<int>(i)});
+    }
+    longOptions.push_back({nullptr, 0, nullptr, 0});
   }
-  return nullptr;
-}
+};
 
 // A whole number from 1 to kMostJobs; 0 when the text is not one.
 int JobsOf(std::string_view text) {
@@ -87,7 +111,7 @@ std::vector<std::string> ColumnsOf(std::string_view list) {
 }
 
 // Stores the value of one option; a usage error when it is not one the option takes.
-std::string Apply(const OptionSpec& option, std::string_view value, BatchOptions& options) {
+std::string Apply(const BatchOption& option, std::string_view value, BatchOptions& options) {
   const std::string quoted = "'" + std::string(value) + "'";
   switch (option.name) {
     case OptionName::kBatch:
@@ -150,46 +174,60 @@ bool IsBatchCommandLine(int argc, const char* const* argv) {
   return false;
 }
 
+// getopt_long takes a long option by any unambiguous start of its name; here only its whole name
+// counts, so that a name that becomes ambiguous as options are added was never accepted. The
+// argument an answer is about is the one optind pointed at before the call: getopt_long moves past
+// an argument only once it is done with it.
 BatchCommandLine ParseBatchCommandLine(int argc, const char* const* argv) {
+  static const GetoptOptions kGetopt;
   BatchCommandLine commandLine;
   BatchOptions& options = commandLine.options;
-  bool optionsEnded = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view argument(argv[i]);
-    if (optionsEnded || argument == "-" || !argument.starts_with("-")) {
-      options.files.emplace_back(argument);
+  // getopt_long neither writes the strings nor, handing files over in order, moves them.
+  std::vector<char*> arguments;
+  for (int i = 0; i < argc; ++i)
+    arguments.push_back(const_cast<char*>(argv[i]));
+  arguments.push_back(nullptr);
+  opterr = 0;
+  optind = 0;  // glibc's full restart: nothing is left of a line read before
+  while (true) {
+    const int at = optind == 0 ? 1 : optind;
+    const int code = ::getopt_long(argc, arguments.data(), kGetopt.shortOptions.c_str(),
+                                   kGetopt.longOptions.data(), nullptr);
+    if (code == -1)
+      break;
+    if (code == 1) {
+      options.files.emplace_back(optarg);
       continue;
     }
-    if (argument == "--") {
-      optionsEnded = true;
-      continue;
+    // An error names the option it is about in optopt, with 0 for a long one not known.
+    const int asked = code == '?' || code == ':' ? optopt : code;
+    const BatchOption* option = OptionOfCode(asked);
+    const std::string_view argument(argv[at]);
+    std::string shown;
+    if (argument.starts_with("--")) {
+      const std::string_view name = argument.substr(2, argument.find('=') - 2);
+      shown = "--" + std::string(name);
+      if (option != nullptr && name != option->longName)
+        option = nullptr;
+    } else {
+      shown = {'-', static_cast<char>(asked)};
     }
-    const bool isLong = argument.starts_with("--");
-    const std::size_t equals = isLong ? argument.find('=') : std::string_view::npos;
-    const std::string_view name = isLong ? argument.substr(2, equals - 2) : argument.substr(1, 1);
-    const OptionSpec* option = isLong ? LongOption(name) : ShortOption(name[0]);
-    const std::string shown = isLong ? "--" + std::string(name) : "-" + std::string(name);
     if (option == nullptr)
       return UsageError<BatchCommandLine>("unknown option '" + shown + "'");
-    std::string_view value;
-    if (!option->takesValue) {
-      if (equals != std::string_view::npos || (!isLong && argument.size() > 2))
-        return UsageError<BatchCommandLine>("option '" + shown + "' takes no value");
-    } else if (equals != std::string_view::npos) {
-      value = argument.substr(equals + 1);
-    } else if (!isLong && argument.size() > 2) {
-      value = argument.substr(2);
-    } else if (i + 1 < argc) {
-      value = argv[++i];
-    } else {
+    if (code == '?')
+      return UsageError<BatchCommandLine>("option '" + shown + "' takes no value");
+    if (code == ':')
       return UsageError<BatchCommandLine>("option '" + shown + "' needs a value");
-    }
     if (option->name == OptionName::kHelp)
       commandLine.request = BatchCommandLine::Request::kHelp;
-    const std::string error = Apply(*option, value, options);
+    const std::string error =
+        Apply(*option, option->takesValue ? std::string_view(optarg) : std::string_view(), options);
     if (!error.empty())
       return UsageError<BatchCommandLine>(error);
   }
+  // After "--", every argument is a file.
+  for (int i = optind; i < argc; ++i)
+    options.files.emplace_back(argv[i]);
   if (options.decimalComma && options.separator == RowSeparator::kComma)
     return UsageError<BatchCommandLine>(
         "--decimal-comma needs a separator other than the comma: ';' or 'tab'");

@@ -33,9 +33,10 @@ struct BatchCommandLine {
 // True when --batch stands among the options (before any "--"): the run is a batch run.
 bool IsBatchCommandLine(int argc, const char* const* argv);
 
-// Reads the arguments after the program name of a batch run, as getopt_long reads them: an
-// option's value in the same argument (--places=9, -p9) or in the next (--places 9, -p 9),
-// options and files in any order, and "--" before files only.
+// Reads the arguments after the program name of a batch run by getopt_long(3): an option's value
+// in the same argument (--places=9, -p9) or in the next (--places 9, -p 9), options and files in
+// any order, the files kept in theirs, "--" before files only, and long options by their whole
+// names. May be called again in the same process; not on two threads at once.
 BatchCommandLine ParseBatchCommandLine(int argc, const char* const* argv);
 
 }  // namespace quorvel

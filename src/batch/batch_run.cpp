@@ -1,7 +1,6 @@
 #include "batch/batch_run.h"
 
 #include <fcntl.h>
-#include <sched.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -19,6 +18,8 @@
 #include "batch/block_pipeline.h"
 #include "batch/block_processor.h"
 #include "batch/block_reader.h"
+#include "batch/file_start.h"
+#include "batch/processor_count.h"
 #include "batch/progress_line.h"
 #include "batch/table_layout.h"
 
@@ -37,18 +38,6 @@ constexpr std::size_t kBlockSize = 256 * 1024;
 constexpr std::size_t kSmallBlock = 64 * 1024;
 
 constexpr std::string_view kStandardInputName = "(standard input)";
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
-// The processors this process may run on, as nproc counts them: all that are online unless the
-// process was given fewer (taskset, a container's CPU set).
-int ProcessorsToRunOn() {
-  long online = ::sysconf(_SC_NPROCESSORS_ONLN);
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  if (::sched_getaffinity(0, sizeof set, &set) == 0)
-    online = std::min<long>(online > 0 ? online : CPU_SETSIZE, CPU_COUNT(&set));
-  return static_cast<int>(std::clamp<long>(online, 1, 1024));
-}
 
 // One batch run: the state shared by all its files.
 class BatchRun {
@@ -56,10 +45,10 @@ class BatchRun {
   BatchRun(const BatchOptions& options, const BatchStreams& streams)
       : options_(options),
         streams_(streams),
-        pipeline_(options.jobs > 0 ? options.jobs : ProcessorsToRunOn(),
-                  [this](BlockPipeline::Job& job) { return WriteBlock(job); }),
         showProgress_(ProgressLineWanted(streams.output, streams.errors)),
-        start_(Clock::now()) {}
+        start_(Clock::now()),
+        pipeline_(options.jobs > 0 ? options.jobs : ProcessorsToRunOn(),
+                  [this](BlockPipeline::Job& job) { return WriteBlock(job); }) {}
 
   int Run() {
     if (options_.files.empty()) {
@@ -110,11 +99,15 @@ class BatchRun {
         readError = ReadLines(job.block);
         if (readError != 0)
           break;
-        const Start start = StartFile(job.block, *work);
-        if (start == Start::kFailed)
+        const FileStart start = FindFileStart(job.block, options_);
+        if (start.found == FileStart::Found::kNoLayout) {
+          FileFailed(name + ":" + std::to_string(work->lines + start.lines + 1), start.error);
           return;
-        if (start == Start::kNoRowYet)
+        }
+        work->lines += start.lines;
+        if (start.found == FileStart::Found::kNoRowYet)
           continue;
+        BeginRows(start, *work);
         rows = true;
       }
       job.work = work;
@@ -123,7 +116,7 @@ class BatchRun {
     }
     if (last)
       pipeline_.Close();
-    pipeline_.Drain();
+    pipeline_.Flush();
     if (work->failed)
       return;
     readError = readError != 0 ? readError : reader.error();
@@ -133,61 +126,18 @@ class BatchRun {
       WriteHeader(TableLayout{}, {});  // a file without rows still says what its rows would be
   }
 
-  enum class Start { kRows, kNoRowYet, kFailed };
-
-  // Finds the file's first row in the block, and from it the layout of its rows; the block is
-  // left to begin at the first row of data. When the block holds no row its lines are passed
-  // over; when the layout cannot be found the file is reported and read no further.
-  Start StartFile(LineBlock& block, FileWork& work) {
-    if (block.firstOfFile && std::string_view(block.data).starts_with(kByteOrderMark))
-      block.begin = kByteOrderMark.size();
-    std::uint32_t line = 0;
-    std::size_t at = block.begin;
-    auto tooLong = block.tooLong.begin();
-    for (; at < block.data.size(); ++line) {
-      const std::size_t lineEnd = block.data.find('\n', at);
-      std::string_view row(block.data.data() + at, lineEnd - at);
-      if (!row.empty() && row.back() == '\r')
-        row.remove_suffix(1);
-      const bool overlong =
-          (tooLong != block.tooLong.end() && *tooLong == line) || row.size() > kLongestLine;
-      if (overlong) {
-        // Nothing can be learnt from it: the row of data that it is gets the first six columns.
-        TableLayout layout;
-        layout.separator = options_.separator.value_or(RowSeparator::kComma);
-        return BeginRows(block, work, layout, at, line);
-      }
-      if (!IsBlankOrComment(row)) {
-        const LayoutChoice choice = ChooseLayout(row, options_);
-        if (!choice.layout) {
-          FileFailed(work.name + ":" + std::to_string(work.lines + line + 1), choice.error);
-          return Start::kFailed;
-        }
-        if (!choice.layout->header)
-          return BeginRows(block, work, *choice.layout, at, line);
-        RowSplitter splitter(choice.layout->separator);
-        WriteHeader(*choice.layout, splitter.Split(row));
-        return BeginRows(block, work, *choice.layout, lineEnd + 1, line + 1);
-      }
-      at = lineEnd + 1;
+  // The file's rows begin in the block, of that layout: the header is written if none was, and
+  // the file's blocks will be processed by the layout.
+  void BeginRows(const FileStart& start, FileWork& work) {
+    if (start.header) {
+      RowSplitter splitter(start.layout.separator);
+      WriteHeader(start.layout, splitter.Split(*start.header));
+    } else {
+      WriteHeader(start.layout, {});
     }
-    work.lines += line;
-    return Start::kNoRowYet;
-  }
-
-  // The block from `at`, `line` lines into it, is rows of data of that layout.
-  Start BeginRows(LineBlock& block, FileWork& work, const TableLayout& layout, std::size_t at,
-                  std::uint32_t line) {
-    WriteHeader(layout, {});
-    work.layout = layout;
+    work.layout = start.layout;
     work.options = &options_;
     work.outputSeparator = outputSeparator_;
-    block.begin = at;
-    work.lines += line;
-    std::erase_if(block.tooLong, [&](std::uint32_t l) { return l < line; });
-    for (std::uint32_t& l : block.tooLong)
-      l -= line;
-    return Start::kRows;
   }
 
   // The output's header, once, from the first file opened that gives one; it fixes the output's
@@ -272,7 +222,6 @@ class BatchRun {
 
   const BatchOptions& options_;
   const BatchStreams& streams_;
-  BlockPipeline pipeline_;
   ProgressLine progress_;
   bool showProgress_;
   Clock::time_point start_;
@@ -281,6 +230,8 @@ class BatchRun {
   std::atomic<int> outputError_ = 0;  // set by the writing thread, read by the reading one
   std::uint64_t rowsDone_ = 0;
   int status_ = kBatchAllCircles;
+  // Last, so that it is gone, its threads with it, before anything they write through is.
+  BlockPipeline pipeline_;
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "batch/block_pipeline.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace quorvel {
 
@@ -12,9 +13,10 @@ constexpr std::size_t kSlotsBesideThreads = 3;
 
 }  // namespace
 
-BlockPipeline::BlockPipeline(int threads, Write write)
+BlockPipeline::BlockPipeline(int threads, Write write, std::optional<std::size_t> slots)
     : write_(std::move(write)),
-      jobs_(static_cast<std::size_t>(std::max(threads, 1)) + kSlotsBesideThreads),
+      jobs_(std::max<std::size_t>(
+          slots.value_or(static_cast<std::size_t>(std::max(threads, 1)) + kSlotsBesideThreads), 1)),
       threads_(std::max(threads, 1)) {}
 
 BlockPipeline::~BlockPipeline() {
@@ -39,9 +41,23 @@ void BlockPipeline::Process(Job& job, std::optional<BlockProcessor>& processor,
     processor->Process(job.block, job.result);
 }
 
+void BlockPipeline::ThrowFailure() const {
+  if (failure_)
+    std::rethrow_exception(failure_);
+}
+
+void BlockPipeline::Fail(std::exception_ptr failure) {
+  if (!failure_)
+    failure_ = std::move(failure);
+  stopping_ = true;
+  work_.notify_all();
+  freed_.notify_all();
+}
+
 BlockPipeline::Job& BlockPipeline::Next() {
   std::unique_lock lock(mutex_);
-  freed_.wait(lock, [&] { return inFlight_ < jobs_.size(); });
+  freed_.wait(lock, [&] { return inFlight_ < jobs_.size() || failure_; });
+  ThrowFailure();
   return jobs_[(oldest_ + inFlight_) % jobs_.size()];
 }
 
@@ -52,8 +68,12 @@ void BlockPipeline::Start() {
 
 void BlockPipeline::Submit(bool mayRunHere) {
   std::unique_lock lock(mutex_);
+  ThrowFailure();
+  if (closed_)
+    throw std::logic_error("a block given to a closed pipeline");
   Job& job = jobs_[(oldest_ + inFlight_) % jobs_.size()];
   job.done = false;
+  job.failure = nullptr;
   if (workers_.empty() && (threads_ == 1 || mayRunHere)) {
     // Nothing is in flight before it: it is processed and written at once.
     lock.unlock();
@@ -69,9 +89,10 @@ void BlockPipeline::Submit(bool mayRunHere) {
   work_.notify_one();
 }
 
-void BlockPipeline::Drain() {
+void BlockPipeline::Flush() {
   std::unique_lock lock(mutex_);
-  freed_.wait(lock, [&] { return inFlight_ == 0; });
+  freed_.wait(lock, [&] { return inFlight_ == 0 || failure_; });
+  ThrowFailure();
 }
 
 void BlockPipeline::Close() {
@@ -93,7 +114,11 @@ void BlockPipeline::Work() {
     Job* job = waiting_.front();
     waiting_.pop_front();
     lock.unlock();
-    Process(*job, processor, processorWork);
+    try {
+      Process(*job, processor, processorWork);
+    } catch (...) {
+      job->failure = std::current_exception();
+    }
     lock.lock();
     job->done = true;
     WriteFinished(lock);
@@ -105,10 +130,21 @@ void BlockPipeline::WriteFinished(std::unique_lock<std::mutex>& lock) {
   if (writing_)
     return;
   writing_ = true;
-  while (inFlight_ > 0 && jobs_[oldest_].done) {
+  while (!stopping_ && inFlight_ > 0 && jobs_[oldest_].done) {
     Job& job = jobs_[oldest_];
+    if (job.failure) {
+      Fail(job.failure);
+      break;
+    }
     lock.unlock();
-    writeFailed_ = writeFailed_ || !write_(job);
+    try {
+      writeFailed_ = writeFailed_ || !write_(job);
+    } catch (...) {
+      lock.lock();
+      writing_ = false;
+      Fail(std::current_exception());
+      return;
+    }
     lock.lock();
     oldest_ = (oldest_ + 1) % jobs_.size();
     --inFlight_;

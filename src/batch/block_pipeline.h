@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -37,6 +38,10 @@ struct FileWork {
 // woken to write, and no more threads run than were asked for besides the reading one. No thread
 // is started for a block that may run on the caller's own: with one thread, or for a file of one
 // block.
+//
+// What the workers touch is the pipeline's own, the blocks' files (shared) and what the writer
+// touches: whoever owns the writer's state must let the pipeline go first. Once it is being
+// destroyed, or a worker has failed, no write begins.
 class BlockPipeline {
  public:
   struct Job {
@@ -46,12 +51,15 @@ class BlockPipeline {
     BlockResult result;
     int readError = 0;  // reading the block's lines failed with it: the block has no result
     bool done = false;
+    std::exception_ptr failure;  // what computing it threw
   };
   // Writes a processed block; false when the output has failed and nothing more is to be
   // written.
   using Write = std::function<bool(Job&)>;
 
-  BlockPipeline(int threads, Write write);
+  // With `slots` blocks in flight at most; by default one for each thread and a few besides.
+  BlockPipeline(int threads, Write write, std::optional<std::size_t> slots = std::nullopt);
+  // Stops the threads: a write under way is finished, and no other begins.
   ~BlockPipeline();
   BlockPipeline(const BlockPipeline&) = delete;
   BlockPipeline& operator=(const BlockPipeline&) = delete;
@@ -59,21 +67,29 @@ class BlockPipeline {
   // The slot to fill next, once one is free.
   Job& Next();
   // Processes and writes the slot Next() gave: on the threads or, with `mayRunHere` and no
-  // thread started yet, at once on the caller's.
+  // thread started yet, at once on the caller's. Throws std::logic_error after Close(), taking
+  // nothing.
   void Submit(bool mayRunHere);
-  // Waits until every block given is written.
-  void Drain();
+  // Returns once every block given has been written, or let go unwritten after a failed write.
+  void Flush();
   // No block is to come: each thread ends once no block waits for it, so that the threads are
   // gone by the time the last block is written rather than woken to end then.
   void Close();
   // True when blocks may be computed on more than one thread.
   bool Parallel() const { return threads_ > 1; }
 
+  // When computing a block threw, the blocks before it are written, none after it, and Next(),
+  // Submit() and Flush() throw it on the caller's thread: as if the caller had computed it.
+
  private:
   void Work();
   // Writes the oldest blocks while they are processed, unless another thread is writing them;
   // called with the lock held, which it gives up while it writes.
   void WriteFinished(std::unique_lock<std::mutex>& lock);
+  // Keeps a worker's exception for the caller and stops every thread; with the lock held.
+  void Fail(std::exception_ptr failure);
+  // Throws the exception Fail kept, if there is one; with the lock held.
+  void ThrowFailure() const;
   static void Process(Job& job, std::optional<BlockProcessor>& processor,
                       std::shared_ptr<const FileWork>& processorWork);
   void Start();
@@ -83,14 +99,15 @@ class BlockPipeline {
   int threads_;
   std::mutex mutex_;
   std::condition_variable work_;   // a block is waiting, or the threads are to stop
-  std::condition_variable freed_;  // a block is written
-  std::size_t oldest_ = 0;         // guarded by mutex_, as are the five below
+  std::condition_variable freed_;  // a block is written, or a worker failed
+  std::size_t oldest_ = 0;         // guarded by mutex_, as are the six below
   std::size_t inFlight_ = 0;
   std::deque<Job*> waiting_;
   bool stopping_ = false;
   bool closed_ = false;
-  bool writing_ = false;      // a thread is writing blocks
-  bool writeFailed_ = false;  // used by the thread that is writing alone
+  bool writing_ = false;        // a thread is writing blocks
+  std::exception_ptr failure_;  // what a worker threw, once its block's turn came
+  bool writeFailed_ = false;    // used by the thread that is writing alone
   std::vector<std::thread> workers_;
   // The caller's own, for the blocks it runs itself.
   std::optional<BlockProcessor> processor_;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "base/printable_text.h"
 #include "batch/csv_field.h"
 #include "batch/plain_value.h"
 #include "batch/result_field.h"
@@ -13,26 +14,20 @@ namespace quorvel {
 
 namespace {
 
-// A text quoted in a message is cut after this many characters.
+// A text quoted in a message is cut after this many bytes.
 constexpr std::size_t kLongestQuote = 40;
 
-// The text in double quotes, cut short when long, with every byte that is not printable ASCII
-// written as \xHH, so that a message never carries control characters to a terminal.
+// The text in double quotes, cut after kLongestQuote bytes, shown as outside text is with each
+// quote in it after a backslash too, so that a message never carries control characters to a
+// terminal and its quotes are its own.
 std::string Quoted(std::string_view text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
+  const std::string shown =
+      PrintableText(text.substr(0, kLongestQuote), PrintableForm{.longest = std::string::npos});
   std::string quoted = "\"";
-  for (std::size_t i = 0; i < text.size() && i < kLongestQuote; ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (c == '"' || c == '\\') {
+  for (const char c : shown) {
+    if (c == '"')
       quoted += '\\';
-      quoted += static_cast<char>(c);
-    } else if (c < 0x20 || c > 0x7E) {
-      quoted += "\\x";
-      quoted += kHex[c >> 4];
-      quoted += kHex[c & 0xF];
-    } else {
-      quoted += static_cast<char>(c);
-    }
+    quoted += c;
   }
   if (text.size() > kLongestQuote)
     quoted += "...";
@@ -62,73 +57,7 @@ BlockProcessor::BlockProcessor(const TableLayout& layout, const BatchOptions& op
       separator_(outputSeparator),
       splitter_(layout.separator),
       sameSeparator_(SeparatorCharacter(layout.separator) == outputSeparator),
-      coordinateAt_(layout.width, -1),
-      separatorCharacter_(SeparatorCharacter(layout.separator)),
-      point_(layout.decimalComma ? ',' : '.') {
-  plainRowsPossible_ = sameSeparator_ && layout.separator != RowSeparator::kBlanks &&
-                       layout.separator != RowSeparator::kAny;
-  for (std::size_t k = 0; k < kCoordinates; ++k) {
-    signed char& at = coordinateAt_[layout.columns[k]];
-    plainRowsPossible_ = plainRowsPossible_ && at < 0;  // a column named twice takes the long way
-    at = static_cast<signed char>(k);
-  }
-  for (char c : {separatorCharacter_, '"', ' ', '\t', '\r'})
-    stopsPlainField_[static_cast<unsigned char>(c)] = true;
-}
-
-// The fields of the row are the bytes between its separators, with no quote and no blank in the
-// row, and each coordinate is digits with at most one point and a leading minus, at most
-// kEntryLength characters, as the splitter and ReadPlainDigits would read them.
-bool BlockProcessor::ReadPlainRow(std::string_view row, double* values) const {
-  if (!plainRowsPossible_)
-    return false;
-  const char* p = row.data();
-  const char* const end = p + row.size();
-  std::size_t column = 0;
-  while (true) {
-    if (column == layout_.width)
-      return false;  // more fields than the width: trailing empty ones, or an error
-    const char* start = p;
-    const int k = coordinateAt_[column];
-    if (k >= 0) {
-      PlainDigits digits;
-      digits.negative = p < end && *p == '-';
-      p += digits.negative ? 1 : 0;
-      int count = 0;
-      int pointAt = -1;
-      for (; p < end; ++p) {
-        const auto digit = static_cast<unsigned>(*p - '0');
-        if (digit < 10) {
-          digits.digits = digits.digits * 10 + digit;
-          ++count;
-        } else if (*p == point_ && pointAt < 0) {
-          pointAt = count;
-        } else {
-          break;
-        }
-      }
-      const auto length = static_cast<std::size_t>(p - start);
-      if ((p < end && *p != separatorCharacter_) || count == 0 || length > kEntryLength)
-        return false;
-      digits.plain = true;
-      digits.places = pointAt < 0 ? 0 : count - pointAt;
-      // A number too long for one exact division is converted from its text, which with a
-      // decimal comma is not the text typed.
-      if (layout_.decimalComma && digits.digits > kLargestExactDigits)
-        return false;
-      values[k] = PlainValue(std::string_view(start, length), digits);
-    } else {
-      while (p < end && !stopsPlainField_[static_cast<unsigned char>(*p)])
-        ++p;
-      if (p < end && *p != separatorCharacter_)
-        return false;
-    }
-    ++column;
-    if (p == end)
-      return column == layout_.width;
-    ++p;
-  }
-}
+      plainRows_(layout, outputSeparator) {}
 
 // Room for the output of a block of rows of the commonest size is made at once.
 void BlockProcessor::Process(const LineBlock& block, BlockResult& result) {
@@ -187,7 +116,7 @@ std::string BlockProcessor::ReadCoordinates(const std::vector<RowField>& fields,
 
 void BlockProcessor::ProcessRow(std::string_view row, std::uint32_t line, BlockResult& result) {
   double v[kCoordinates];
-  if (ReadPlainRow(row, v)) {
+  if (plainRows_.Read(row, v)) {
     const Triangle points = {Point{v[0], v[1]}, Point{v[2], v[3]}, Point{v[4], v[5]}};
     const CircleSolution solution = SolveCircle(points);
     if (solution.outcome == CircleOutcome::kCircle)
@@ -214,7 +143,7 @@ void BlockProcessor::ProcessRow(std::string_view row, std::uint32_t line, BlockR
   AppendCircle(row, &fields, count, solution, result);
 }
 
-// Without fields, the row is one that ReadPlainRow read and is copied whole.
+// Without fields, the row is one that the plain row reader read and is copied whole.
 void BlockProcessor::AppendCircle(std::string_view row, const std::vector<RowField>* fields,
                                   std::size_t count, const CircleSolution& solution,
                                   BlockResult& result) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -8,6 +7,7 @@
 
 #include "batch/block_reader.h"
 #include "batch/output_text.h"
+#include "batch/plain_row_reader.h"
 #include "batch/table_layout.h"
 #include "numeric/number_row.h"
 #include "solver/circle.h"
@@ -41,8 +41,6 @@ class BlockProcessor {
 
   void Process(const LineBlock& block, BlockResult& result);
 
-  const TableLayout& layout() const { return layout_; }
-
  private:
   // The row's output, or only its failure with --skip-errors.
   void ProcessRow(std::string_view row, std::uint32_t line, BlockResult& result);
@@ -55,8 +53,6 @@ class BlockProcessor {
   char* WriteFields(std::string_view row, const std::vector<RowField>& fields, std::size_t count,
                     char* out) const;
   char* WriteResult(double x, char* out) const;
-  // The coordinates of a row of the commonest form, read in one pass; false for any other row.
-  bool ReadPlainRow(std::string_view row, double* values) const;
   // Writes the output row of a circle.
   void AppendCircle(std::string_view row, const std::vector<RowField>* fields, std::size_t count,
                     const CircleSolution& solution, BlockResult& result);
@@ -68,13 +64,7 @@ class BlockProcessor {
   char separator_;
   RowSplitter splitter_;
   bool sameSeparator_;  // the output's separator is the input's
-  // For ReadPlainRow: whether it can be tried, the coordinate each column holds (-1 for none)
-  // and the characters that end a plain field or make a row other than plain.
-  bool plainRowsPossible_;
-  std::vector<signed char> coordinateAt_;
-  std::array<bool, 256> stopsPlainField_{};
-  char separatorCharacter_;
-  char point_;
+  PlainRowReader plainRows_;
 };
 
 }  // namespace quorvel

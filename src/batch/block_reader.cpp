@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "base/ready_io.h"
+
 namespace quorvel {
 
 namespace {
@@ -69,23 +71,15 @@ int ReadLines(LineBlock& block) {
 long BlockReader::ReadInto(std::string& to, std::size_t most) {
   const std::size_t held = to.size();
   to.resize(held + most);
-  while (true) {
-    const ssize_t n = ::read(fd_, to.data() + held, most);
-    if (n >= 0) {
-      to.resize(held + static_cast<std::size_t>(n));
-      bytesRead_ += static_cast<std::uint64_t>(n);
-      return n;
-    }
-    if (errno == EAGAIN || errno == EWOULDBLOCK) {
-      // A descriptor left non-blocking by whoever gave it: wait until it has something.
-      pollfd ready{fd_, POLLIN, 0};
-      ::poll(&ready, 1, -1);
-    } else if (errno != EINTR) {
-      to.resize(held);
-      error_ = errno;
-      return -1;
-    }
+  const ssize_t n = ReadWhenReady(fd_, to.data() + held, most);
+  if (n < 0) {
+    to.resize(held);
+    error_ = errno;
+    return -1;
   }
+  to.resize(held + static_cast<std::size_t>(n));
+  bytesRead_ += static_cast<std::uint64_t>(n);
+  return n;
 }
 
 void BlockReader::SkipRestOfLine() {

@@ -19,12 +19,6 @@ class OutputText {
     return data_.get() + size_;
   }
   void Commit(const char* end) { size_ = static_cast<std::size_t>(end - data_.get()); }
-  void Append(std::string_view text) {
-    char* out = Reserve(text.size());
-    std::memcpy(out, text.data(), text.size());
-    Commit(out + text.size());
-  }
-  void Clear() { size_ = 0; }
   // Empties it, with room for `room` characters at least: room made once, not by doubling, grows
   // by copying nothing, and the memory it leaves untouched costs nothing. An eighth more is made
   // than asked, so that the next slightly larger request finds it.

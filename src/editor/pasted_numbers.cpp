@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "base/printable_text.h"
 #include "editor/field_typing.h"
 #include "numeric/number_row.h"
 #include "numeric/plain_number.h"
@@ -14,12 +15,10 @@ constexpr std::size_t kShownPieceLength = 40;  // keeps the longest refusal with
 
 // A piece as the refusal quotes it: printable ASCII only, and cut short when long.
 std::string Shown(std::string_view piece) {
-  std::string shown;
-  for (char c : piece.substr(0, std::min(piece.size(), kShownPieceLength)))
-    shown += c >= 32 && c <= 126 ? c : '?';
-  if (piece.size() > kShownPieceLength)
-    shown.replace(kShownPieceLength - 3, 3, "...");
-  return shown;
+  return PrintableText(
+      piece,
+      PrintableForm{
+          .longest = kShownPieceLength, .ellipsis = "...", .ellipsisWidth = 3, .unprintable = '?'});
 }
 
 // Types a number into a field that holds `text`, key by key; nullopt when a key would be refused

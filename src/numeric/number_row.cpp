@@ -5,8 +5,7 @@
 namespace quorvel {
 
 RowSplitter::RowSplitter(RowSeparator separator)
-    : separator_(separator),
-      blanksSeparate_(separator == RowSeparator::kBlanks || separator == RowSeparator::kAny) {
+    : blanksSeparate_(separator == RowSeparator::kBlanks || separator == RowSeparator::kAny) {
   classes_[' '] = classes_['\t'] = kBlank;
   classes_['"'] = kQuote;
   switch (separator) {

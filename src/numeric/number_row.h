@@ -41,7 +41,6 @@ class RowSplitter {
   // separators holds n + 1 fields; blanks at the start and the end of a row separate nothing.
   const std::vector<RowField>& Split(std::string_view row);
 
-  RowSeparator separator() const { return separator_; }
   // True when the row last split held neither a quote nor a blank: its fields and separators
   // are the row itself, byte for byte.
   bool plain() const { return plain_; }
@@ -55,7 +54,6 @@ class RowSplitter {
   const char* ReadQuoted(const char* p, const char* end, RowField& field);
   const char* UnquotedEnd(const char* p, const char* end);
 
-  RowSeparator separator_;
   bool blanksSeparate_;
   bool plain_ = true;
   std::array<CharClass, 256> classes_{};

@@ -30,5 +30,37 @@ TEST(PrintableText, ControlBytesAndBackslashesAreEscapedAndLongTextsCut) {
     EXPECT_EQ(PrintableText(c.text, c.longest), c.shown) << c.text.substr(0, 40);
 }
 
+TEST(PrintableText, AnotherFormCutsBesideItsOwnEllipsisAndMayShowUnprintableBytesAsOneCharacter) {
+  const PrintableForm dots{.longest = 10, .ellipsis = "...", .ellipsisWidth = 3};
+  const PrintableForm marks{
+      .longest = 10, .ellipsis = "...", .ellipsisWidth = 3, .unprintable = '?'};
+  const PrintableForm whole{.longest = std::string::npos};
+  struct Case {
+    std::string text;
+    const PrintableForm& form;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"abcdefghij", dots, "abcdefghij"},
+      {"abcdefghijk", dots, "abcdefg..."},
+      {"abcdef\x01", dots, "abcdef\\x01"},
+      {"abcdefg\x01", dots, "abcdefg..."},
+      {"abcde\x01\x01", dots, "abcde..."},
+      {"abc\\d\x01", dots, "abc\\\\d\\x01"},
+      {"\x1b[A\\q\xff", marks, "?[A\\q?"},
+      {"\x1b\x1b\x1b\x1b\x1b\x1b\x1b\x1b\x1b\x1b\x1b", marks, "???????..."},
+      {std::string(1000, '\x01'), whole,
+       [] {
+         std::string all;
+         for (int i = 0; i < 1000; ++i)
+           all += "\\x01";
+         return all;
+       }()},
+      {"abc", PrintableForm{.longest = 2, .ellipsis = "...", .ellipsisWidth = 3}, ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(PrintableText(c.text, c.form), c.shown) << c.text.substr(0, 40);
+}
+
 }  // namespace
 }  // namespace quorvel

@@ -70,5 +70,32 @@ TEST(BlockProcessor, ThePlainRowsWayGivesWhatTheGeneralWayGives) {
   }
 }
 
+// A field quoted in a message can hold anything a file holds: nothing in it may reach the
+// terminal as a control, or pass for the message's own quotes.
+TEST(BlockProcessor, AFieldInAReasonIsQuotedEscapedAndCutAfterFortyBytes) {
+  struct Case {
+    std::string row;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"1,2,3,4,5,ab\\cd\x01" + std::string(40, 'q'),
+       "field 6: \"ab\\\\cd\\x01" + std::string(34, 'q') + "...\" is not a plain number"},
+      {"1,2,3,4,\"say \"\"hi\"\"\",6", "field 5: \"say \\\"hi\\\"\" is not a plain number"},
+      {"1,2,3,4,5," + std::string(40, '7') + "x",
+       "field 6: \"" + std::string(40, '7') + "...\" has more than 18 characters"},
+      {"1,2,3,4,5,caf\xc3\xa9", "field 6: \"caf\\xC3\\xA9\" is not a plain number"},
+  };
+  BlockProcessor processor(TableLayout{}, BatchOptions{}, ',');
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    LineBlock block;
+    block.data = c.row + "\n";
+    BlockResult result;
+    processor.Process(block, result);
+    ASSERT_EQ(result.failures.size(), 1u);
+    EXPECT_EQ(result.failures[0].reason, c.reason);
+  }
+}
+
 }  // namespace
 }  // namespace quorvel

@@ -23,10 +23,11 @@
 namespace quorvel {
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
+// Built with a sanitizer whose own memory would count in the program's.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr bool kSanitized = true;
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
 constexpr bool kSanitized = true;
 #else
 constexpr bool kSanitized = false;

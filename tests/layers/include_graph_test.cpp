@@ -32,7 +32,7 @@ const std::map<std::string, std::set<std::string>> kAllowed = {
     {"keys", {"console"}},
     {"terminal", {"base", "console", "keys"}},
     // The editor takes its keys from the console and reads numbers by numeric's grammar.
-    {"editor", {"console", "numeric"}},
+    {"editor", {"base", "console", "numeric"}},
     {"printer", {"base"}},
     // The screens show numbers and dates in numeric's texts, and hand the display the sketch.
     {"screens", {"base", "numeric", "solver", "sketch", "console", "editor"}},
