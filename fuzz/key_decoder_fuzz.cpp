@@ -78,7 +78,7 @@ Schedule ReadSchedule(ByteReader& input) {
 
 // Key strings as terminfo gives them for an xterm-like terminal, with a few odd ones: a single
 // control byte for Backspace, a string that shadows a built-in one, and a long private string.
-std::vector<KeyDecoder::Sequence> TerminfoKeys() {
+std::vector<KeyString> TerminfoKeys() {
   using key_table::NamedKey;
   auto named = [](NamedKey key, unsigned modifiers = 0) {
     return *key_table::NamedKeyEvent(key, modifiers);
@@ -99,7 +99,7 @@ std::vector<KeyDecoder::Sequence> TerminfoKeys() {
 // strings. A new reader (another key protocol, a paste splitter) adds its keystrokes here.
 class Vocabulary {
  public:
-  explicit Vocabulary(const std::vector<KeyDecoder::Sequence>& terminfo) {
+  explicit Vocabulary(const std::vector<KeyString>& terminfo) {
     for (int c = 32; c <= 126; ++c)
       Add(key_table::CharacterKey(static_cast<unsigned char>(c)));
     for (int byte = 0; byte <= 255; ++byte) {
@@ -116,7 +116,7 @@ class Vocabulary {
     for (const KeyEvent& key : {key_table::EscKey(), key_table::EnterKey(),
                                 key_table::BackspaceKey(), key_table::ShiftTabKey()})
       Add(key);
-    for (const KeyDecoder::Sequence& sequence : terminfo)
+    for (const KeyString& sequence : terminfo)
       Add(sequence.key);
     // The kitty keyboard protocol's reports: any code point or private key number, with any of
     // Shift, Alt and Ctrl (the lock bits are ignored, the other modifiers give no key).
@@ -305,7 +305,7 @@ void CheckPaste(const KeyEvent& key, std::string_view sinceReset, const std::str
 
 // Feeds the schedule as given and checks every step of it; returns what it decoded.
 std::vector<KeyEvent> DecodeChecked(const Schedule& schedule,
-                                    const std::vector<KeyDecoder::Sequence>& terminfo,
+                                    const std::vector<KeyString>& terminfo,
                                     const Vocabulary& vocabulary,
                                     std::vector<KeyDecoder::Reply>& allReplies) {
   KeyDecoder decoder(terminfo, schedule.timeout);
@@ -529,8 +529,7 @@ Schedule Resplit(const Schedule& schedule, bool singleBytes) {
 }
 
 // Feeds a schedule without checks; the answers go to `replies`.
-std::vector<KeyEvent> Decode(const Schedule& schedule,
-                             const std::vector<KeyDecoder::Sequence>& terminfo,
+std::vector<KeyEvent> Decode(const Schedule& schedule, const std::vector<KeyString>& terminfo,
                              std::vector<KeyDecoder::Reply>& replies) {
   KeyDecoder decoder(terminfo, schedule.timeout);
   std::vector<KeyEvent> out;
@@ -554,8 +553,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace quorvel::fuzz;
   ByteReader input(data, size);
   const Schedule schedule = ReadSchedule(input);
-  const std::vector<KeyDecoder::Sequence> terminfo =
-      schedule.terminfo ? TerminfoKeys() : std::vector<KeyDecoder::Sequence>{};
+  const std::vector<KeyString> terminfo =
+      schedule.terminfo ? TerminfoKeys() : std::vector<KeyString>{};
   static const Vocabulary withTerminfo(TerminfoKeys());
   static const Vocabulary builtInOnly({});
   std::vector<KeyDecoder::Reply> replies;

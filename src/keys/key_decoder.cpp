@@ -24,7 +24,7 @@ struct Decoded {
 
 // The unit at the front of `bytes`: a key string of the table if one fits, else the grammar's.
 // `settle` means the timeout has fired and nothing more belongs to these bytes.
-Decoded Step(const SequenceTable& table, std::string_view bytes, bool settle) {
+Decoded Step(const KeyStringTable& table, std::string_view bytes, bool settle) {
   if (!settle && table.ExtendsBeyond(bytes))
     return Decoded{};
   if (auto match = table.LongestMatch(bytes))
@@ -48,14 +48,14 @@ bool Usable(std::string_view bytes) {
 
 }  // namespace
 
-KeyDecoder::KeyDecoder(std::vector<Sequence> known, std::chrono::milliseconds escTimeout)
+KeyDecoder::KeyDecoder(std::vector<KeyString> known, std::chrono::milliseconds escTimeout)
     : escTimeout_(std::max(escTimeout, std::chrono::milliseconds(0))) {
-  for (Sequence& sequence : known) {
-    if (Usable(sequence.bytes))
-      sequences_.Add(std::move(sequence.bytes), std::move(sequence.key));
+  for (KeyString& keyString : known) {
+    if (Usable(keyString.bytes))
+      keyStrings_.Add(std::move(keyString));
   }
-  for (key_table::BuiltInSequence& sequence : key_table::BuiltInSequences())
-    sequences_.Add(std::move(sequence.bytes), std::move(sequence.key));
+  for (KeyString& keyString : key_table::BuiltInKeyStrings())
+    keyStrings_.Add(std::move(keyString));
 }
 
 void KeyDecoder::Feed(std::string_view bytes, TimePoint now, std::vector<KeyEvent>& out) {
@@ -145,7 +145,7 @@ void KeyDecoder::AcceptKeyByte(unsigned char byte, std::vector<KeyEvent>& out) {
 
 void KeyDecoder::Drain(bool settle, std::vector<KeyEvent>& out) {
   while (!pending_.empty()) {
-    const Decoded unit = Step(sequences_, pending_, settle);
+    const Decoded unit = Step(keyStrings_, pending_, settle);
     if (unit.status == Unit::Status::kNeedMore)
       return;
     // A unit begun in discarded type-ahead is no key either.

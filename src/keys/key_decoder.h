@@ -9,8 +9,9 @@
 
 #include "console/key_event.h"
 #include "keys/escape_grammar.h"
+#include "keys/key_string.h"
+#include "keys/key_string_table.h"
 #include "keys/paste_receiver.h"
-#include "keys/sequence_table.h"
 
 namespace quorvel {
 
@@ -38,14 +39,9 @@ class KeyDecoder {
   // A terminal's answer to a query.
   using Reply = escape_grammar::Reply;
 
-  // A byte string the terminal sends for a key (from terminfo), and the key it stands for.
-  struct Sequence {
-    std::string bytes;
-    KeyEvent key;
-  };
-
-  // `known` adds to (and takes precedence over) the built-in table of common sequences.
-  explicit KeyDecoder(std::vector<Sequence> known = {},
+  // `known` (the terminal's own key strings, from terminfo) adds to and takes precedence over the
+  // built-in key strings.
+  explicit KeyDecoder(std::vector<KeyString> known = {},
                       std::chrono::milliseconds escTimeout = std::chrono::milliseconds(50));
 
   // Decodes bytes that arrived at `now`; complete keys are appended to `out`.
@@ -90,7 +86,7 @@ class KeyDecoder {
   // Takes one byte of a paste; at its end marker, delivers the paste.
   void Paste(unsigned char byte, std::vector<KeyEvent>& out);
 
-  SequenceTable sequences_;  // terminfo strings first, so they win over the built-in ones
+  KeyStringTable keyStrings_;  // terminfo strings first, so they win over the built-in ones
   std::chrono::milliseconds escTimeout_;
   std::string pending_;        // the beginning of a unit that more bytes may still complete
   std::size_t discarded_ = 0;  // how many of those bytes came as type-ahead that was discarded

@@ -272,8 +272,8 @@ std::optional<KeyEvent> KittyKey(int code, unsigned modifiers) {
   return std::nullopt;
 }
 
-std::vector<BuiltInSequence> BuiltInSequences() {
-  std::vector<BuiltInSequence> sequences;
+std::vector<KeyString> BuiltInKeyStrings() {
+  std::vector<KeyString> sequences;
   // The Linux console's F1 to F5.
   for (char letter = 'A'; letter <= 'E'; ++letter) {
     auto key = static_cast<NamedKey>(letter - 'A');

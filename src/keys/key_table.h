@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "console/key_event.h"
+#include "keys/key_string.h"
 
 // The PC keystroke that each terminal key stands for: the US-layout make codes of the character
 // keys, the codes of the keys that produce no character (with Shift, Ctrl and Alt), and the few
@@ -82,14 +83,8 @@ inline constexpr unsigned kKittyLocks = 64 | 128;              // Caps Lock, Num
 // meaning the program knows are delivered; Alt with a key and other modified keys are nullopt.
 std::optional<KeyEvent> KittyKey(int code, unsigned modifiers);
 
-// A key string the terminal may send, and the key it means (nullopt: consume and drop it).
-struct BuiltInSequence {
-  std::string bytes;
-  std::optional<KeyEvent> key;
-};
-
 // Key strings that lie outside the CSI grammar: the Linux console's ESC [ [ A..E and rxvt's
 // Shift forms ending in '$'.
-std::vector<BuiltInSequence> BuiltInSequences();
+std::vector<KeyString> BuiltInKeyStrings();
 
 }  // namespace quorvel::key_table

@@ -31,18 +31,18 @@ constexpr const char* kKeypadCapabilities[] = {"ka1", "ka3", "kb2", "kc1", "kc3"
 
 // Adds the capability's string with its key, when the terminal has the capability.
 void AddIfPresent(const CapabilityLookup& lookup, const char* name, std::optional<KeyEvent> key,
-                  std::vector<KeyDecoder::Sequence>& out) {
+                  std::vector<KeyString>& out) {
   const char* bytes = lookup(name);
   if (bytes == nullptr || *bytes == '\0' || !key)
     return;
-  out.push_back({bytes, *std::move(key)});
+  out.push_back({bytes, std::move(key)});
 }
 
 }  // namespace
 
 // Named keys first, then Backspace, then the keypad: the order the decoder is handed them in.
-std::vector<KeyDecoder::Sequence> KeysFromCapabilities(const CapabilityLookup& lookup) {
-  std::vector<KeyDecoder::Sequence> keys;
+std::vector<KeyString> KeysFromCapabilities(const CapabilityLookup& lookup) {
+  std::vector<KeyString> keys;
   for (const auto& [name, key] : kNamedCapabilities)
     AddIfPresent(lookup, name, key_table::NamedKeyEvent(key, 0), keys);
   AddIfPresent(lookup, "kbs", key_table::BackspaceKey(), keys);
