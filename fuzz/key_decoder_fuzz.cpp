@@ -25,7 +25,9 @@
 #include "console/key_event.h"
 #include "fuzz_support.h"
 #include "keys/key_decoder.h"
-#include "keys/key_table.h"
+#include "keys/kitty_keys.h"
+#include "keys/pc_keys.h"
+#include "keys/vt_keys.h"
 
 namespace quorvel::fuzz {
 namespace {
@@ -79,17 +81,17 @@ Schedule ReadSchedule(ByteReader& input) {
 // Key strings as terminfo gives them for an xterm-like terminal, with a few odd ones: a single
 // control byte for Backspace, a string that shadows a built-in one, and a long private string.
 std::vector<KeyString> TerminfoKeys() {
-  using key_table::NamedKey;
+  using pc_keys::NamedKey;
   auto named = [](NamedKey key, unsigned modifiers = 0) {
-    return *key_table::NamedKeyEvent(key, modifiers);
+    return *pc_keys::NamedKeyEvent(key, modifiers);
   };
   return {
       {"\x1bOP", named(NamedKey::kF1)},
       {"\x1b[21~", named(NamedKey::kF10)},
       {"\x1bOA", named(NamedKey::kUp)},
       {"\x1b[3~", named(NamedKey::kDelete)},
-      {"\x1b[1;2Q", named(NamedKey::kF2, key_table::kShift)},
-      {"\x08", key_table::BackspaceKey()},
+      {"\x1b[1;2Q", named(NamedKey::kF2, pc_keys::kShift)},
+      {"\x08", pc_keys::BackspaceKey()},
       {"\x1b[[A", named(NamedKey::kF2)},
       {"\x1b[?1;2;3;4;5;6;7;8;9;10~", named(NamedKey::kF5)},
   };
@@ -101,20 +103,20 @@ class Vocabulary {
  public:
   explicit Vocabulary(const std::vector<KeyString>& terminfo) {
     for (int c = 32; c <= 126; ++c)
-      Add(key_table::CharacterKey(static_cast<unsigned char>(c)));
+      Add(pc_keys::CharacterKey(static_cast<unsigned char>(c)));
     for (int byte = 0; byte <= 255; ++byte) {
       const auto b = static_cast<unsigned char>(byte);
       if (byte < 32 || byte == 127)
-        Add(key_table::ControlKey(b));
-      Add(key_table::AltCharacterKey(b));
-      Add(key_table::KeypadKey(b));
+        Add(pc_keys::ControlKey(b));
+      Add(pc_keys::AltCharacterKey(b));
+      Add(vt_keys::KeypadKey(b));
     }
-    for (int key = 0; key <= static_cast<int>(key_table::NamedKey::kBegin); ++key) {
+    for (int key = 0; key <= static_cast<int>(pc_keys::NamedKey::kBegin); ++key) {
       for (unsigned modifiers = 0; modifiers < 8; ++modifiers)
-        Add(key_table::NamedKeyEvent(static_cast<key_table::NamedKey>(key), modifiers));
+        Add(pc_keys::NamedKeyEvent(static_cast<pc_keys::NamedKey>(key), modifiers));
     }
-    for (const KeyEvent& key : {key_table::EscKey(), key_table::EnterKey(),
-                                key_table::BackspaceKey(), key_table::ShiftTabKey()})
+    for (const KeyEvent& key :
+         {pc_keys::EscKey(), pc_keys::EnterKey(), pc_keys::BackspaceKey(), pc_keys::ShiftTabKey()})
       Add(key);
     for (const KeyString& sequence : terminfo)
       Add(sequence.key);
@@ -122,7 +124,7 @@ class Vocabulary {
     // Shift, Alt and Ctrl (the lock bits are ignored, the other modifiers give no key).
     for (int code = 0; code <= 0x10ffff; ++code) {
       for (unsigned modifiers = 0; modifiers < 8; ++modifiers)
-        Add(key_table::KittyKey(code, modifiers));
+        Add(kitty_keys::KittyKey(code, modifiers));
     }
   }
 
@@ -463,7 +465,7 @@ std::vector<KeyEvent> DecodeChecked(const Schedule& schedule,
     if (idle && chunk.bytes.size() == 1) {
       const auto only = static_cast<unsigned char>(chunk.bytes[0]);
       if (only >= 32 && only <= 126) {
-        Require(SameKeys(fed, {key_table::CharacterKey(only)}),
+        Require(SameKeys(fed, {pc_keys::CharacterKey(only)}),
                 "a printable character typed alone is that character at once",
                 [&] { return history + "decoded: " + Describe(fed); });
       }

@@ -6,7 +6,7 @@
 
 // The grammar of what a terminal sends: which bytes at the front of the input belong together
 // (a character, a control byte, an escape sequence, a control string), read by the byte classes
-// of ECMA-48 alone. Pure, and it knows no keys: what a unit stands for is the key table's to say.
+// of ECMA-48 alone. Pure, and it knows no keys: what a unit stands for is the dialects' to say.
 namespace quorvel::escape_grammar {
 
 inline constexpr unsigned char kEsc = 0x1b;

@@ -4,8 +4,9 @@
 #include <cstddef>
 #include <utility>
 
-#include "keys/key_table.h"
-#include "keys/unit_key.h"
+#include "keys/kitty_keys.h"
+#include "keys/pc_keys.h"
+#include "keys/vt_keys.h"
 
 namespace quorvel {
 namespace {
@@ -22,6 +23,36 @@ struct Decoded {
   std::optional<KeyDecoder::Reply> reply;
 };
 
+// The PC keystroke a complete unit stands for: a character, a control byte, Alt with a
+// character, or the key an escape sequence names in one of the terminals' dialects. nullopt
+// where it is no key the PC has a code for.
+std::optional<KeyEvent> KeyOf(const Unit& unit) {
+  switch (unit.kind) {
+    case Unit::Kind::kNone:
+      return std::nullopt;
+    case Unit::Kind::kCharacter:
+      return pc_keys::CharacterKey(unit.byte);
+    case Unit::Kind::kControl:
+      return pc_keys::ControlKey(unit.byte);
+    case Unit::Kind::kAltCharacter:
+      return pc_keys::AltCharacterKey(unit.byte);
+    case Unit::Kind::kEsc:
+      return pc_keys::EscKey();
+    case Unit::Kind::kControlSequence:
+      if (unit.byte == 'u' && unit.intermediates.empty()) {
+        // The kitty protocol sends Alt as a modifier of the report, never as an ESC before it.
+        if (unit.escPrefix)
+          return std::nullopt;
+        return kitty_keys::ReportedKey(unit.parameters);
+      }
+      return vt_keys::ControlSequenceKey(unit.parameters, unit.intermediates, unit.byte,
+                                         unit.escPrefix);
+    case Unit::Kind::kSs3:
+      return vt_keys::Ss3Key(unit.parameters, unit.byte, unit.escPrefix);
+  }
+  return std::nullopt;
+}
+
 // The unit at the front of `bytes`: a key string of the table if one fits, else the grammar's.
 // `settle` means the timeout has fired and nothing more belongs to these bytes.
 Decoded Step(const KeyStringTable& table, std::string_view bytes, bool settle) {
@@ -31,10 +62,10 @@ Decoded Step(const KeyStringTable& table, std::string_view bytes, bool settle) {
     return Decoded{Unit::Status::kDone, match->length, match->key, std::nullopt};
   const Unit unit = escape_grammar::Parse(bytes);
   if (!settle || unit.status == Unit::Status::kDone)
-    return Decoded{unit.status, unit.length, key_table::UnitKey(unit), unit.reply};
+    return Decoded{unit.status, unit.length, KeyOf(unit), unit.reply};
   // Still alone when the time is up, an ESC is the Esc key; anything else unfinished is no key.
   if (bytes.size() == 1 && static_cast<unsigned char>(bytes[0]) == kEsc)
-    return Decoded{Unit::Status::kDone, 1, key_table::EscKey(), std::nullopt};
+    return Decoded{Unit::Status::kDone, 1, pc_keys::EscKey(), std::nullopt};
   return Decoded{Unit::Status::kDone, bytes.size(), std::nullopt, std::nullopt};
 }
 
@@ -54,7 +85,7 @@ KeyDecoder::KeyDecoder(std::vector<KeyString> known, std::chrono::milliseconds e
     if (Usable(keyString.bytes))
       keyStrings_.Add(std::move(keyString));
   }
-  for (KeyString& keyString : key_table::BuiltInKeyStrings())
+  for (KeyString& keyString : vt_keys::BuiltInKeyStrings())
     keyStrings_.Add(std::move(keyString));
 }
 

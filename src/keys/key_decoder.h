@@ -16,7 +16,7 @@
 namespace quorvel {
 
 // Turns the bytes a terminal sends into PC keystrokes: the stream of bytes cut into units by the
-// escape grammar (or by the key strings terminfo and the key table list), each unit mapped to its
+// escape grammar (or by the key strings of terminfo and the built-in ones), each unit mapped to its
 // key, pastes handed to the paste receiver. Pure: bytes and clock readings in, KeyEvents
 // out, so the terminal loop and the tests feed it alike. A lone ESC becomes Esc only when it is
 // still alone after the Esc timeout; an escape sequence it does not know, or a malformed one, is
