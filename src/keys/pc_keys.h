@@ -68,6 +68,10 @@ std::optional<KeyEvent> NamedKeyEvent(NamedKey key, unsigned modifiers);
 // with the keypad's code, or '\r' for keypad Enter; nullopt for anything else.
 std::optional<KeyEvent> KeypadKey(char typed);
 
+// The make code (scan code set 1, US layout) of the key that types a printable character
+// (32 to 126); a shifted character carries the code of its key.
+int UsMakeCode(unsigned char character);
+
 // A keypad key with Num Lock off (an arrow, Home, End, PgUp, PgDn, Ins, Del or Begin): no
 // character, the keypad's own code.
 KeyEvent KeypadMoveKey(NamedKey key);
