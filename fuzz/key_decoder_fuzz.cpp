@@ -309,7 +309,7 @@ void CheckPaste(const KeyEvent& key, std::string_view sinceReset, const std::str
 std::vector<KeyEvent> DecodeChecked(const Schedule& schedule,
                                     const std::vector<KeyString>& terminfo,
                                     const Vocabulary& vocabulary,
-                                    std::vector<KeyDecoder::Reply>& allReplies) {
+                                    std::vector<TerminalReply>& allReplies) {
   KeyDecoder decoder(terminfo, schedule.timeout);
   std::size_t hold = kGrammarHold;
   for (const auto& sequence : terminfo)
@@ -353,12 +353,12 @@ std::vector<KeyEvent> DecodeChecked(const Schedule& schedule,
 
   // The answers reported come from answer forms in the bytes.
   auto checkReplies = [&] {
-    const std::vector<KeyDecoder::Reply> replies = decoder.TakeReplies();
+    const std::vector<TerminalReply> replies = decoder.TakeReplies();
     if (replies.empty())
       return;
     allReplies.insert(allReplies.end(), replies.begin(), replies.end());
-    for (KeyDecoder::Reply reply : replies)
-      ++(reply == KeyDecoder::Reply::kKeyboardFlags ? flagsReplies : attributesReplies);
+    for (TerminalReply reply : replies)
+      ++(reply == TerminalReply::kKeyboardFlags ? flagsReplies : attributesReplies);
     const Forms forms = CountForms(everything);
     Require(flagsReplies <= forms.flagsReplies && attributesReplies <= forms.attributesReplies,
             "an answer is reported only for an answer in the bytes", [&] {
@@ -532,7 +532,7 @@ Schedule Resplit(const Schedule& schedule, bool singleBytes) {
 
 // Feeds a schedule without checks; the answers go to `replies`.
 std::vector<KeyEvent> Decode(const Schedule& schedule, const std::vector<KeyString>& terminfo,
-                             std::vector<KeyDecoder::Reply>& replies) {
+                             std::vector<TerminalReply>& replies) {
   KeyDecoder decoder(terminfo, schedule.timeout);
   std::vector<KeyEvent> out;
   for (const Chunk& chunk : schedule.chunks) {
@@ -559,14 +559,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       schedule.terminfo ? TerminfoKeys() : std::vector<KeyString>{};
   static const Vocabulary withTerminfo(TerminfoKeys());
   static const Vocabulary builtInOnly({});
-  std::vector<KeyDecoder::Reply> replies;
+  std::vector<TerminalReply> replies;
   const std::vector<KeyEvent> keys =
       DecodeChecked(schedule, terminfo, schedule.terminfo ? withTerminfo : builtInOnly, replies);
   // With no timeout at all every pause lets it run out, so no split keeps a burst together.
   if (schedule.timeout == milliseconds(0))
     return 0;
   for (bool singleBytes : {false, true}) {
-    std::vector<KeyDecoder::Reply> repliesAgain;
+    std::vector<TerminalReply> repliesAgain;
     const std::vector<KeyEvent> again =
         Decode(Resplit(schedule, singleBytes), terminfo, repliesAgain);
     Require(SameKeys(keys, again) && replies == repliesAgain,

@@ -51,19 +51,6 @@ Unit ParseUtf8(std::string_view bytes) {
   return Done(length);
 }
 
-// The query a control sequence answers, if it is one of the answers the program asks for.
-std::optional<Reply> ReplyTo(std::string_view parameters, unsigned char final) {
-  if (parameters.size() < 2 || parameters[0] != '?')
-    return std::nullopt;
-  const std::string_view values = parameters.substr(1);
-  const bool digits = values.find_first_not_of("0123456789") == std::string_view::npos;
-  if (final == 'u' && digits)
-    return Reply::kKeyboardFlags;
-  if (final == 'c' && values.find_first_not_of("0123456789;") == std::string_view::npos)
-    return Reply::kDeviceAttributes;
-  return std::nullopt;
-}
-
 // ESC [ ... or the 8-bit CSI ...: a control sequence, up to its final byte. `start`: where its
 // parameters begin, after the introducer. `escPrefix`: an ESC came before it.
 Unit ParseControlSequence(std::string_view bytes, bool escPrefix, std::size_t start = 2) {
@@ -107,7 +94,7 @@ Unit ParseControlSequence(std::string_view bytes, bool escPrefix, std::size_t st
     // program never asks for 8-bit controls, so only the 7-bit marker opens one.
     if (final == '~' && parameters == "200" && start == 2)
       return Opening(Unit::Status::kStartPaste, i + 1);
-    if (auto reply = ReplyTo(parameters, final); reply && !escPrefix) {
+    if (auto reply = ReplyOf(parameters, final); reply && !escPrefix) {
       Unit unit = Done(i + 1);
       unit.reply = reply;
       return unit;

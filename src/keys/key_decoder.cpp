@@ -20,7 +20,7 @@ struct Decoded {
   Unit::Status status = Unit::Status::kNeedMore;
   std::size_t length = 0;
   std::optional<KeyEvent> key;
-  std::optional<KeyDecoder::Reply> reply;
+  std::optional<TerminalReply> reply;
 };
 
 // The PC keystroke a complete unit stands for: a character, a control byte, Alt with a
@@ -150,7 +150,7 @@ void KeyDecoder::Reset() {
   paste_.Drop();
 }
 
-std::vector<KeyDecoder::Reply> KeyDecoder::TakeReplies() {
+std::vector<TerminalReply> KeyDecoder::TakeReplies() {
   return std::exchange(replies_, {});
 }
 

@@ -12,6 +12,7 @@
 #include "keys/key_string.h"
 #include "keys/key_string_table.h"
 #include "keys/paste_receiver.h"
+#include "keys/terminal_reply.h"
 
 namespace quorvel {
 
@@ -36,9 +37,6 @@ class KeyDecoder {
   // rest of an end marker that a paste given up may still send is awaited as long.
   static constexpr std::chrono::milliseconds kPasteStall{1000};
 
-  // A terminal's answer to a query.
-  using Reply = escape_grammar::Reply;
-
   // `known` (the terminal's own key strings, from terminfo) adds to and takes precedence over the
   // built-in key strings.
   explicit KeyDecoder(std::vector<KeyString> known = {},
@@ -56,7 +54,7 @@ class KeyDecoder {
   // so is a paste whose start marker is still arriving.
   void Reset();
   // The answers to queries seen since the last call, oldest first.
-  std::vector<Reply> TakeReplies();
+  std::vector<TerminalReply> TakeReplies();
   // How many bytes are held for a unit that more bytes may still complete; bounded whatever the
   // terminal sends.
   std::size_t PendingBytes() const { return pending_.size(); }
@@ -92,7 +90,7 @@ class KeyDecoder {
   std::size_t discarded_ = 0;  // how many of those bytes came as type-ahead that was discarded
   Skipping skipping_ = Skipping::kNone;
   TimePoint lastByteAt_{};  // the Esc timeout runs from the last byte received
-  std::vector<Reply> replies_;
+  std::vector<TerminalReply> replies_;
   PasteReceiver paste_;
 };
 

@@ -289,7 +289,7 @@ void Terminal::Take(std::vector<KeyEvent>& decoded, bool keep) {
 }
 
 void Terminal::HandleReplies() {
-  for (KeyDecoder::Reply reply : decoder_->TakeReplies())
+  for (TerminalReply reply : decoder_->TakeReplies())
     SendModes(modes_->Answer(reply));
 }
 

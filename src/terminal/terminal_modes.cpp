@@ -51,8 +51,8 @@ std::string TerminalModes::Resume() {
 
 // An answer to the keyboard-protocol query turns the protocol on; one that comes after the device
 // attributes answers no query of ours.
-std::string TerminalModes::Answer(escape_grammar::Reply reply) {
-  if (reply == escape_grammar::Reply::kDeviceAttributes) {
+std::string TerminalModes::Answer(TerminalReply reply) {
+  if (reply == TerminalReply::kDeviceAttributes) {
     attributesSeen_ = true;
     return {};
   }

@@ -54,8 +54,8 @@ TEST(EscapeGrammarTest, CutsTheFrontOfTheInputIntoOneUnit) {
 }
 
 TEST(EscapeGrammarTest, TellsTheAnswersToTheQueriesApart) {
-  EXPECT_EQ(Parse("\x1b[?1u").reply, Reply::kKeyboardFlags);
-  EXPECT_EQ(Parse("\x1b[?62;22c").reply, Reply::kDeviceAttributes);
+  EXPECT_EQ(Parse("\x1b[?1u").reply, TerminalReply::kKeyboardFlags);
+  EXPECT_EQ(Parse("\x1b[?62;22c").reply, TerminalReply::kDeviceAttributes);
   EXPECT_EQ(Parse("\x1b[1u").reply, std::nullopt);
   EXPECT_EQ(Parse("\x1b\x1b[?1;2c").reply, std::nullopt);  // the ESC before it is a key
 }

@@ -373,7 +373,7 @@ TEST(KeyDecoderTest, RepliesAreReportedApartFromTheKeys) {
   decoder.Feed("\x1b[?6", kStart + milliseconds(1), out);
   decoder.Feed("2;22c", kStart + milliseconds(2), out);
   EXPECT_EQ(Describe(out), Describe({Char('5', 6)}));
-  using Reply = KeyDecoder::Reply;
+  using Reply = TerminalReply;
   EXPECT_EQ(decoder.TakeReplies(), (std::vector{Reply::kKeyboardFlags, Reply::kDeviceAttributes}));
   EXPECT_TRUE(decoder.TakeReplies().empty());
   // Behind an Esc key press it is still a reply; without the private marker it is none.
