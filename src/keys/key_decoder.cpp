@@ -134,7 +134,7 @@ void KeyDecoder::Tick(TimePoint now, std::vector<KeyEvent>& out) {
   }
   // A control string that has gone silent is abandoned rather than left to swallow later keys.
   skipping_ = Skipping::kNone;
-  Drain(true, out);
+  DecodePending(true, out);
 }
 
 void KeyDecoder::Reset() {
@@ -171,10 +171,10 @@ void KeyDecoder::AcceptKeyByte(unsigned char byte, std::vector<KeyEvent>& out) {
   if (Skip(byte))
     return;
   pending_.push_back(static_cast<char>(byte));
-  Drain(false, out);
+  DecodePending(false, out);
 }
 
-void KeyDecoder::Drain(bool settle, std::vector<KeyEvent>& out) {
+void KeyDecoder::DecodePending(bool settle, std::vector<KeyEvent>& out) {
   while (!pending_.empty()) {
     const Decoded unit = Step(keyStrings_, pending_, settle);
     if (unit.status == Unit::Status::kNeedMore)

@@ -78,7 +78,7 @@ class KeyDecoder {
   // Takes one byte outside a paste and what may still follow one.
   void AcceptKeyByte(unsigned char byte, std::vector<KeyEvent>& out);
   // Decodes the complete units at the front of the pending bytes; `settle` decides the rest.
-  void Drain(bool settle, std::vector<KeyEvent>& out);
+  void DecodePending(bool settle, std::vector<KeyEvent>& out);
   // Lets the unit being skipped take `byte`; false once the byte belongs to what follows it.
   bool Skip(unsigned char byte);
   // Takes one byte of a paste; at its end marker, delivers the paste.

@@ -325,7 +325,7 @@ bool Terminal::HandleSignals() {
   bool resized = false;
   for (;;) {
     bool suspend = false;
-    for (int signal : signals_->Drain()) {
+    for (int signal : signals_->TakeSignals()) {
       switch (signal) {
         case SIGTSTP:
           suspend = true;
