@@ -24,7 +24,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/start_up.h"
+#include "app/program.h"
 #include "base/fault.h"
 #include "console/console.h"
 #include "console/key_event.h"

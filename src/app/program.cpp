@@ -2,13 +2,24 @@
 
 #include <string>
 
-#include "app/start_up.h"
+#include "app/fault_trap.h"
 #include "console/console.h"
 #include "screens/app_state.h"
+#include "screens/entry_screen.h"
 #include "screens/printer_channel.h"
 #include "screens/session.h"
 
 namespace quorvel {
+
+int ProgramStart(Session& session) {
+  AppState& state = session.state;
+  state.titleSuffix = "(v" QUORVEL_TITLE_VERSION ") ";
+  // Set to X/Y so the toggle below lands on N/E, loading that set's labels on the way.
+  state.xyMode = 1;
+  ToggleLabels(state);
+  state.places = 4;
+  return Restart(session);
+}
 
 // Builds the one state, console, printer channel and session of a run, and runs it.
 int RunProgram(Devices& devices) {

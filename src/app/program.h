@@ -7,6 +7,7 @@
 #include "base/printer_port.h"
 #include "console/display.h"
 #include "console/keyboard.h"
+#include "screens/session.h"
 
 namespace quorvel {
 
@@ -21,6 +22,10 @@ struct Devices {
 
 // Exit status for a fault that the trap could not take (EX_SOFTWARE).
 inline constexpr int kUncaughtFaultStatus = 70;
+
+// Sets the defaults of a run (title, N/E labels, 4 places) and enters the restart point; returns
+// the exit status when the user ends the run.
+int ProgramStart(Session& session);
 
 // Runs the calculator from start-up until the user presses Esc on the entry screen, and returns
 // the exit status (0). A Fault leaves it only when the trap cannot take it (one raised while the

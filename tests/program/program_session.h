@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/start_up.h"
+#include "app/program.h"
 #include "console/console.h"
 #include "screens/app_state.h"
 #include "screens/entry_screen.h"
