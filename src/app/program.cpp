@@ -3,16 +3,16 @@
 #include <string>
 
 #include "app/fault_trap.h"
-#include "console/console.h"
-#include "screens/app_state.h"
 #include "screens/entry_screen.h"
-#include "screens/printer_channel.h"
-#include "screens/session.h"
 
 namespace quorvel {
 
-int ProgramStart(Session& session) {
-  AppState& state = session.state;
+Program::Program(Devices& devices)
+    : console(devices.display, devices.keyboard),
+      printer(devices.printerPort, devices.printerName),
+      session{state, console, printer, devices.clock} {}
+
+int Program::Run() {
   state.titleSuffix = "(v" QUORVEL_TITLE_VERSION ") ";
   // Set to X/Y so the toggle below lands on N/E, loading that set's labels on the way.
   state.xyMode = 1;
@@ -21,13 +21,8 @@ int ProgramStart(Session& session) {
   return Restart(session);
 }
 
-// Builds the one state, console, printer channel and session of a run, and runs it.
 int RunProgram(Devices& devices) {
-  AppState state;
-  Console console(devices.display, devices.keyboard);
-  PrinterChannel printer(devices.printerPort, devices.printerName);
-  Session session{state, console, printer, devices.clock};
-  return ProgramStart(session);
+  return Program(devices).Run();
 }
 
 // One line naming a fault the trap could not take and where it arose.
