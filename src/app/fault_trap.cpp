@@ -4,9 +4,9 @@
 
 #include "app/main_loop.h"
 #include "base/fault.h"
+#include "console/center_text.h"
 #include "console/console.h"
 #include "screens/entry_screen.h"
-#include "screens/screen_rows.h"
 #include "screens/sketch_panel.h"
 
 namespace quorvel {

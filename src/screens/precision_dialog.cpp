@@ -1,9 +1,9 @@
 #include "screens/precision_dialog.h"
 
+#include "console/center_text.h"
 #include "console/console.h"
 #include "editor/edit_field.h"
 #include "numeric/number_text.h"
-#include "screens/screen_rows.h"
 
 namespace quorvel {
 
