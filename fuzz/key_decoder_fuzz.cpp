@@ -97,7 +97,7 @@ std::vector<KeyString> TerminfoKeys() {
   };
 }
 
-// What the decoder may produce: the keystrokes of the key table and those of the terminfo
+// What the decoder may produce: the PC keystrokes the dialects name and those of the terminfo
 // strings. A new reader (another key protocol, a paste splitter) adds its keystrokes here.
 class Vocabulary {
  public:

@@ -42,7 +42,6 @@ void TakePaste(Session& session, const Paste& paste) {
 
 }  // namespace
 
-// Edits the active field and acts on the key that ended it, until Esc.
 int MainLoop(Session& session) {
   AppState& state = session.state;
   Console& console = session.console;

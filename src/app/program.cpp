@@ -25,7 +25,6 @@ int RunProgram(Devices& devices) {
   return Program(devices).Run();
 }
 
-// One line naming a fault the trap could not take and where it arose.
 std::string FaultReport(const Fault& fault) {
   const SourceLocation& where = fault.Where();
   return "quorvel: fault: " + std::string(fault.what()) + " (at " + where.file_name() + ":" +
