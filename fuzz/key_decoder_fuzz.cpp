@@ -1,9 +1,10 @@
 // Feeds the key decoder byte chunks as a terminal delivers them, each after a pause, and checks
 // that it produces only PC keystrokes, pastes and the news of a paste that stalls, takes for Esc
-// only an ESC that was still alone when its timeout ran out or a kitty Esc report, delivers a
-// paste as the bytes between its markers, reports an answer to a query only where one came,
-// decodes a burst of bytes alike however the burst is split, and holds no more than a bounded
-// number of bytes whatever arrives.
+// only an ESC that was still alone when its timeout ran out, ESC ESC or a kitty Esc report, never
+// gives two Escs for presses within the timeout of each other, delivers a paste as the bytes
+// between its markers, reports an answer to a query only where one came, decodes a burst of
+// bytes alike however the burst is split, and holds no more than a bounded number of bytes
+// whatever arrives.
 //
 // Input: one byte choosing the Esc timeout and whether terminfo key strings are known, then
 // chunks: a pause in milliseconds (one byte), a length (one byte; 255 stands for the terminal
@@ -202,7 +203,7 @@ std::optional<long> KittyField(std::string_view field, long fallback) {
 }
 
 // Whether the parameters of ESC [ parameters u report Esc: code 27 (alternates after ':' aside),
-// no modifier but the lock bits, and any event but a release; a text field may follow.
+// no modifier but Alt and the lock bits, and any event but a release; a text field may follow.
 bool KittyEscParameters(std::string_view parameters) {
   const std::size_t codeEnd = std::min(parameters.find(';'), parameters.size());
   std::string_view modifierField = parameters.substr(std::min(codeEnd + 1, parameters.size()));
@@ -213,8 +214,8 @@ bool KittyEscParameters(std::string_view parameters) {
   const auto event = colon == std::string_view::npos
                          ? std::optional<long>(1)
                          : KittyField(modifierField.substr(colon + 1), 1);
-  return code == 27 && modifiers && event && *modifiers >= 1 && ((*modifiers - 1) & ~192L) == 0 &&
-         *event != 3;
+  return code == 27 && modifiers && event && *modifiers >= 1 &&
+         ((*modifiers - 1) & ~(192L | 2L)) == 0 && *event != 3;
 }
 
 bool IsParameterByte(char c) {
@@ -255,6 +256,7 @@ bool AttributesReplyAt(std::string_view bytes, std::size_t at) {
 struct Forms {
   std::size_t kittyEsc = 0;        // ESC [ 27 ... u reports of Esc (or after the 8-bit CSI)
   std::size_t escBeforeReply = 0;  // an ESC right before an answer: the Esc key, typed first
+  std::size_t escEsc = 0;          // ESC ESC before a byte that makes no sequence of them: Esc
   std::size_t flagsReplies = 0;
   std::size_t attributesReplies = 0;
 };
@@ -269,6 +271,9 @@ Forms CountForms(std::string_view bytes) {
     forms.attributesReplies += attributes ? 1 : 0;
     if ((flags || attributes) && at > 0 && bytes[at - 1] == '\x1b')
       ++forms.escBeforeReply;
+    if (bytes.substr(at, 2) == "\x1b\x1b" && at + 2 < bytes.size() && bytes[at + 2] != '[' &&
+        bytes[at + 2] != 'O')
+      ++forms.escEsc;
     if (const auto parameters = ParametersAt(bytes, at, 'u');
         parameters && KittyEscParameters(*parameters))
       ++forms.kittyEsc;
@@ -319,7 +324,12 @@ std::vector<KeyEvent> DecodeChecked(const Schedule& schedule,
   // The last byte fed since the last reset, and when: for the Esc rules.
   std::optional<std::uint8_t> lastByte;
   Time lastByteAt = kStart;
-  bool loneEscFromIdle = false;   // the last bytes fed were one ESC given to an idle decoder
+  bool loneEscFromIdle = false;  // the last bytes fed were one ESC given to an idle decoder
+  // The last thing delivered was an Esc key, and no pause of the timeout has come since: another
+  // Esc now would be a second for one run of presses. After the news that a paste is over, which
+  // may be an Esc giving it up, one may or may not be swallowed.
+  bool escRun = false;
+  bool mayBeEscRun = false;
   std::optional<Time> lastFedAt;  // the last byte fed at all: the deadlines run from it
   std::string everything;         // every byte fed
   std::string sinceReset;         // the bytes fed since the last reset
@@ -367,6 +377,16 @@ std::vector<KeyEvent> DecodeChecked(const Schedule& schedule,
             });
   };
 
+  // Follows the runs of Esc through what was delivered: a run gives one Esc.
+  auto followRuns = [&](const std::vector<KeyEvent>& delivered, const auto& shown) {
+    for (const KeyEvent& key : delivered) {
+      const bool esc = !key.paste && key.pasteWait == PasteWait::kNone && IsEsc(key);
+      Require(!(esc && escRun), "Esc pressed again within the timeout gives no second Esc", shown);
+      escRun = esc;
+      mayBeEscRun = esc || key.pasteWait == PasteWait::kOver;
+    }
+  };
+
   // Settles what the time let run out, by the rules for Esc.
   auto settle = [&](Time now) {
     std::vector<KeyEvent> settled;
@@ -386,12 +406,13 @@ std::vector<KeyEvent> DecodeChecked(const Schedule& schedule,
               "Esc only for an ESC that was the last byte when its timeout ran out", shown);
     }
     if (loneEscFromIdle && waited) {
-      Require(settled.size() == 1 && IsEsc(settled[0]),
-              "a lone ESC still alone at its timeout is Esc",
+      Require((settled.size() == 1 && IsEsc(settled[0])) || (mayBeEscRun && settled.empty()),
+              "a lone ESC still alone at its timeout is Esc, but within the timeout of an Esc",
               [&] { return history + "settled: " + Describe(settled); });
     }
     if (waited)
       loneEscFromIdle = false;
+    followRuns(settled, shown);
     checkDeadline();
     if (lastFedAt && now - *lastFedAt >= schedule.timeout) {
       const std::optional<Time> deadline = decoder.Deadline();
@@ -423,6 +444,7 @@ std::vector<KeyEvent> DecodeChecked(const Schedule& schedule,
       checkDeadline();
       lastByte.reset();
       loneEscFromIdle = false;
+      escRun = mayBeEscRun = false;
       sinceReset.clear();
       escFedSinceReset = 0;
       continue;
@@ -430,6 +452,9 @@ std::vector<KeyEvent> DecodeChecked(const Schedule& schedule,
     if (chunk.bytes.empty())
       continue;
     const bool idle = decoder.Idle();
+    // A pause of the timeout ends a run of Esc.
+    if (!lastFedAt || chunk.at - *lastFedAt >= schedule.timeout)
+      escRun = mayBeEscRun = false;
     everything += chunk.bytes;
     sinceReset += chunk.bytes;
     sinceIdle += chunk.bytes;
@@ -454,8 +479,8 @@ std::vector<KeyEvent> DecodeChecked(const Schedule& schedule,
         // Bytes that have just arrived are Esc only in a form that says so.
         ++escFedSinceReset;
         const Forms forms = CountForms(sinceReset);
-        Require(escFedSinceReset <= forms.kittyEsc + forms.escBeforeReply,
-                "bytes that have just arrived are Esc only as a kitty Esc report",
+        Require(escFedSinceReset <= forms.kittyEsc + forms.escBeforeReply + forms.escEsc,
+                "bytes that have just arrived are Esc only as ESC ESC or a kitty Esc report",
                 [&] { return history + "decoded: " + Describe(fed); });
       }
       CheckKey(key, vocabulary);
@@ -470,6 +495,7 @@ std::vector<KeyEvent> DecodeChecked(const Schedule& schedule,
                 [&] { return history + "decoded: " + Describe(fed); });
       }
     }
+    followRuns(fed, [&] { return history + "decoded: " + Describe(fed); });
     Require(decoder.PendingBytes() <= hold, "the decoder holds a bounded number of bytes",
             [&] { return history + "holding " + std::to_string(decoder.PendingBytes()); });
     checkDeadline();

@@ -133,8 +133,9 @@ Unit ParseEscEsc(std::string_view bytes) {
     return NeedMore();
   const unsigned char third = At(bytes, 2);
   if (third != '[' && third != 'O') {
-    // Alt+Esc. The PC gives it Esc's own scan code, so it has no code to be delivered with.
-    return Done(2);
+    // Alt+Esc, which the PC reads as Esc; and what Esc pressed twice within the Esc timeout
+    // sends, which is one Esc too.
+    return Done(2, Unit::Kind::kEsc);
   }
   std::string_view inner = bytes.substr(1);
   if (third == '[') {

@@ -63,9 +63,10 @@ Decoded Step(const KeyStringTable& table, std::string_view bytes, bool settle) {
   const Unit unit = escape_grammar::Parse(bytes);
   if (!settle || unit.status == Unit::Status::kDone)
     return Decoded{unit.status, unit.length, KeyOf(unit), unit.reply};
-  // Still alone when the time is up, an ESC is the Esc key; anything else unfinished is no key.
-  if (bytes.size() == 1 && static_cast<unsigned char>(bytes[0]) == kEsc)
-    return Decoded{Unit::Status::kDone, 1, pc_keys::EscKey(), std::nullopt};
+  // Still alone when the time is up, an ESC is the Esc key, and so are two: Alt+Esc, which the
+  // PC reads as Esc, or Esc pressed twice. Anything else unfinished is no key.
+  if (bytes == "\x1b" || bytes == "\x1b\x1b")
+    return Decoded{Unit::Status::kDone, bytes.size(), pc_keys::EscKey(), std::nullopt};
   return Decoded{Unit::Status::kDone, bytes.size(), std::nullopt, std::nullopt};
 }
 
@@ -92,6 +93,8 @@ KeyDecoder::KeyDecoder(std::vector<KeyString> known, std::chrono::milliseconds e
 void KeyDecoder::Feed(std::string_view bytes, TimePoint now, std::vector<KeyEvent>& out) {
   // Bytes that have waited out their time belong to nothing that arrives now.
   Tick(now, out);
+  if (now - lastByteAt_ >= escTimeout_)
+    escRun_ = false;
   for (char byte : bytes) {
     lastByteAt_ = now;
     Accept(static_cast<unsigned char>(byte), out);
@@ -121,9 +124,9 @@ void KeyDecoder::Tick(TimePoint now, std::vector<KeyEvent>& out) {
     return;
   if (paste_.Receiving()) {
     if (std::optional<KeyEvent> stalled = paste_.Stall())
-      out.push_back(std::move(*stalled));
+      Deliver(std::move(*stalled), out);
     else
-      out.push_back(paste_.GiveUp());  // the Esc key, pressed because its end was lost
+      Deliver(paste_.GiveUp(), out);  // the Esc key, pressed because its end was lost
     return;
   }
   if (paste_.Guarding()) {
@@ -148,6 +151,7 @@ void KeyDecoder::Reset() {
     discarded_ = 0;
   }
   paste_.Drop();
+  escRun_ = false;
 }
 
 std::vector<TerminalReply> KeyDecoder::TakeReplies() {
@@ -183,7 +187,7 @@ void KeyDecoder::DecodePending(bool settle, std::vector<KeyEvent>& out) {
     const bool discarded = discarded_ > 0;
     discarded_ -= std::min(discarded_, unit.length);
     if (unit.key && !discarded)
-      out.push_back(*unit.key);
+      Deliver(*unit.key, out);
     if (unit.reply)
       replies_.push_back(*unit.reply);
     pending_.erase(0, unit.length);
@@ -215,7 +219,20 @@ void KeyDecoder::DecodePending(bool settle, std::vector<KeyEvent>& out) {
 
 void KeyDecoder::Paste(unsigned char byte, std::vector<KeyEvent>& out) {
   if (std::optional<KeyEvent> paste = paste_.Take(byte))
-    out.push_back(std::move(*paste));
+    Deliver(std::move(*paste), out);
+}
+
+// Terminals that report every key press apart (the kitty protocol) send Esc pressed twice as two
+// reports, which must act as the one Esc that the others' ESC ESC is.
+void KeyDecoder::Deliver(KeyEvent key, std::vector<KeyEvent>& out) {
+  const bool esc =
+      key.pasteWait == PasteWait::kOver
+          ? paste_.GivenUp()
+          : !key.paste && key.pasteWait == PasteWait::kNone && key.scanCode == scan::kEsc;
+  if (esc && escRun_)
+    return;
+  escRun_ = esc;
+  out.push_back(std::move(key));
 }
 
 bool KeyDecoder::Skip(unsigned char byte) {

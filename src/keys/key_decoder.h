@@ -20,8 +20,10 @@ namespace quorvel {
 // escape grammar (or by the key strings of terminfo and the built-in ones), each unit mapped to its
 // key, pastes handed to the paste receiver. Pure: bytes and clock readings in, KeyEvents
 // out, so the terminal loop and the tests feed it alike. A lone ESC becomes Esc only when it is
-// still alone after the Esc timeout; an escape sequence it does not know, or a malformed one, is
-// consumed whole and never delivered as Esc or as loose characters. A bracketed paste
+// still alone after the Esc timeout; Esc pressed again within the timeout adds no Esc of its own,
+// whether it came as ESC ESC (which is Alt+Esc too) or as a second report of a terminal that
+// reports every key. An escape sequence it does not know, or a malformed one, is consumed whole
+// and never delivered as Esc or as loose characters. A bracketed paste
 // (ESC [ 200 ~ ... ESC [ 201 ~) is one paste event, never keys, however long its bytes take; the
 // news that it stalled, and that a stalled one is over without a paste, come as events of their
 // own. The terminal's answers to the program's queries are consumed and reported apart from the
@@ -83,6 +85,9 @@ class KeyDecoder {
   bool Skip(unsigned char byte);
   // Takes one byte of a paste; at its end marker, delivers the paste.
   void Paste(unsigned char byte, std::vector<KeyEvent>& out);
+  // Appends a decoded event to `out`, but an Esc that comes within the Esc timeout of the Esc
+  // before it, with nothing else between them.
+  void Deliver(KeyEvent key, std::vector<KeyEvent>& out);
 
   KeyStringTable keyStrings_;  // terminfo strings first, so they win over the built-in ones
   std::chrono::milliseconds escTimeout_;
@@ -90,6 +95,7 @@ class KeyDecoder {
   std::size_t discarded_ = 0;  // how many of those bytes came as type-ahead that was discarded
   Skipping skipping_ = Skipping::kNone;
   TimePoint lastByteAt_{};  // the Esc timeout runs from the last byte received
+  bool escRun_ = false;     // the last event was Esc, and no pause of the Esc timeout came since
   std::vector<TerminalReply> replies_;
   PasteReceiver paste_;
 };

@@ -12,6 +12,7 @@
 namespace quorvel::kitty_keys {
 namespace {
 
+using pc_keys::kAlt;
 using pc_keys::kCtrl;
 using pc_keys::kShift;
 using pc_keys::NamedKey;
@@ -69,6 +70,8 @@ std::optional<KeyEvent> KittyKey(int code, unsigned modifiers) {
   }
   if (modifiers == kShift && code == '\t')
     return pc_keys::ShiftTabKey();
+  if (modifiers == kAlt && code == 27)  // Alt+Esc, which the PC reads as Esc
+    return pc_keys::EscKey();
   if (modifiers != 0)
     return std::nullopt;
   switch (code) {

@@ -17,7 +17,7 @@ std::optional<KeyEvent> ReportedKey(std::string_view parameters);
 // A key as the protocol names it: a Unicode code point or one of its private-use key numbers,
 // with modifier bits as pc_keys numbers them, the lock bits among them ignored. Only the
 // combinations the PC keyboard gives a meaning the program knows are delivered; Alt with a key
-// and other modified keys are nullopt.
+// (but Esc, which Alt leaves Esc) and other modified keys are nullopt.
 std::optional<KeyEvent> KittyKey(int code, unsigned modifiers);
 
 }  // namespace quorvel::kitty_keys

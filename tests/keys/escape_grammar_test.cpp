@@ -32,6 +32,8 @@ TEST(EscapeGrammarTest, CutsTheFrontOfTheInputIntoOneUnit) {
       {"\x1b[1;5", Status::kNeedMore, 0},
       {"\x1bO2P", Status::kDone, 4, Kind::kSs3, "2"},
       {"\x1b\x1b[A", Status::kDone, 4, Kind::kControlSequence, "", true},
+      {"\x1b\x1bx", Status::kDone, 2, Kind::kEsc},  // Esc pressed twice, or Alt+Esc
+      {"\x1b\x1b", Status::kNeedMore, 0},
       {"\x1b\x1b[?1u", Status::kDone, 1, Kind::kEsc},  // an answer behind an Esc key press
       {"\x1b[?1u", Status::kDone, 5, Kind::kNone, ""},
       {"\x1b[200~abc", Status::kStartPaste, 6},
