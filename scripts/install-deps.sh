@@ -13,6 +13,7 @@ packages=(
   libgmock-dev
   libbenchmark-dev   # Google Benchmark
   libvterm-dev       # terminal emulator the end-to-end tests read the screen through
+  locales            # the sources the end-to-end tests build de_DE and en_US locales from
   libgmp-dev         # exact rationals: the reference circle of the solver tests
   libmpfr-dev        # the x87 rounding oracle of the extended format tests
   debhelper          # make deb: the Debian package

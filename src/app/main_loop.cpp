@@ -52,7 +52,7 @@ int MainLoop(Session& session) {
     const EntryField place = FieldAt(state, state.activeField);
     pasting.received.reset();
     EditField(console, state.labels[place.labelIndex], state.entries[state.activeField], kMaxLen,
-              place.row, place.textCol, exitScan, &pasting);
+              place.row, place.textCol, state.typedComma, exitScan, &pasting);
     if (pasting.received) {
       TakePaste(session, *pasting.received);
       ShowSketch(session);

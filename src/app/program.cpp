@@ -10,7 +10,9 @@ namespace quorvel {
 Program::Program(Devices& devices)
     : console(devices.display, devices.keyboard),
       printer(devices.printerPort, devices.printerName),
-      session{state, console, printer, devices.clock} {}
+      session{state, console, printer, devices.clock} {
+  state.typedComma = devices.typedComma;
+}
 
 int Program::Run() {
   state.titleSuffix = "(v" QUORVEL_TITLE_VERSION ") ";

@@ -8,6 +8,7 @@
 #include "console/console.h"
 #include "console/display.h"
 #include "console/keyboard.h"
+#include "editor/typed_comma.h"
 #include "screens/app_state.h"
 #include "screens/printer_channel.h"
 #include "screens/session.h"
@@ -21,6 +22,8 @@ struct Devices {
   PrinterPort& printerPort;
   Clock& clock;
   std::string printerName = {};  // as the user knows the printer, for where a report went
+  // What a typed comma does: the decimal point where the user's locale writes decimals so.
+  TypedComma typedComma = TypedComma::kIgnored;
 };
 
 // One run of the program over its devices: the one state, console and printer channel of the

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/one_based.h"
+#include "editor/typed_comma.h"
 
 namespace quorvel {
 
@@ -26,6 +27,7 @@ struct AppState {
   std::int16_t xyMode = 0;           // label set loaded: 0 = N/E, 1 = X/Y
   OneBased<std::string, 8> labels;   // 1-3 and 5-7 label the entries, 4 and 8 the centre
   std::string titleSuffix;           // appended to the title in the banner
+  TypedComma typedComma = TypedComma::kIgnored;  // as the user's locale writes decimals
 };
 
 }  // namespace quorvel
