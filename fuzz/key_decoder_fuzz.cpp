@@ -1,9 +1,10 @@
 // Feeds the key decoder byte chunks as a terminal delivers them, each after a pause, and checks
 // that it produces only PC keystrokes, pastes and the news of a paste that stalls, takes for Esc
-// only an ESC that was still alone when its timeout ran out or a kitty Esc report, delivers a
-// paste as the bytes between its markers, reports an answer to a query only where one came,
-// decodes a burst of bytes alike however the burst is split, and holds no more than a bounded
-// number of bytes whatever arrives.
+// only an ESC that was still alone when its timeout ran out, ESC ESC or a kitty Esc report, never
+// gives two Escs for presses within the timeout of each other, delivers a paste as the bytes
+// between its markers, reports an answer to a query only where one came, decodes a burst of
+// bytes alike however the burst is split, and holds no more than a bounded number of bytes
+// whatever arrives.
 //
 // Input: one byte choosing the Esc timeout and whether terminfo key strings are known, then
 // chunks: a pause in milliseconds (one byte), a length (one byte; 255 stands for the terminal
@@ -25,7 +26,9 @@
 #include "console/key_event.h"
 #include "fuzz_support.h"
 #include "keys/key_decoder.h"
-#include "keys/key_table.h"
+#include "keys/kitty_keys.h"
+#include "keys/pc_keys.h"
+#include "keys/vt_keys.h"
 
 namespace quorvel::fuzz {
 namespace {
@@ -78,51 +81,51 @@ Schedule ReadSchedule(ByteReader& input) {
 
 // Key strings as terminfo gives them for an xterm-like terminal, with a few odd ones: a single
 // control byte for Backspace, a string that shadows a built-in one, and a long private string.
-std::vector<KeyDecoder::Sequence> TerminfoKeys() {
-  using key_table::NamedKey;
+std::vector<KeyString> TerminfoKeys() {
+  using pc_keys::NamedKey;
   auto named = [](NamedKey key, unsigned modifiers = 0) {
-    return *key_table::NamedKeyEvent(key, modifiers);
+    return *pc_keys::NamedKeyEvent(key, modifiers);
   };
   return {
       {"\x1bOP", named(NamedKey::kF1)},
       {"\x1b[21~", named(NamedKey::kF10)},
       {"\x1bOA", named(NamedKey::kUp)},
       {"\x1b[3~", named(NamedKey::kDelete)},
-      {"\x1b[1;2Q", named(NamedKey::kF2, key_table::kShift)},
-      {"\x08", key_table::BackspaceKey()},
+      {"\x1b[1;2Q", named(NamedKey::kF2, pc_keys::kShift)},
+      {"\x08", pc_keys::BackspaceKey()},
       {"\x1b[[A", named(NamedKey::kF2)},
       {"\x1b[?1;2;3;4;5;6;7;8;9;10~", named(NamedKey::kF5)},
   };
 }
 
-// What the decoder may produce: the keystrokes of the key table and those of the terminfo
+// What the decoder may produce: the PC keystrokes the dialects name and those of the terminfo
 // strings. A new reader (another key protocol, a paste splitter) adds its keystrokes here.
 class Vocabulary {
  public:
-  explicit Vocabulary(const std::vector<KeyDecoder::Sequence>& terminfo) {
+  explicit Vocabulary(const std::vector<KeyString>& terminfo) {
     for (int c = 32; c <= 126; ++c)
-      Add(key_table::CharacterKey(static_cast<unsigned char>(c)));
+      Add(pc_keys::CharacterKey(static_cast<unsigned char>(c)));
     for (int byte = 0; byte <= 255; ++byte) {
       const auto b = static_cast<unsigned char>(byte);
       if (byte < 32 || byte == 127)
-        Add(key_table::ControlKey(b));
-      Add(key_table::AltCharacterKey(b));
-      Add(key_table::KeypadKey(b));
+        Add(pc_keys::ControlKey(b));
+      Add(pc_keys::AltCharacterKey(b));
+      Add(vt_keys::KeypadKey(b));
     }
-    for (int key = 0; key <= static_cast<int>(key_table::NamedKey::kBegin); ++key) {
+    for (int key = 0; key <= static_cast<int>(pc_keys::NamedKey::kBegin); ++key) {
       for (unsigned modifiers = 0; modifiers < 8; ++modifiers)
-        Add(key_table::NamedKeyEvent(static_cast<key_table::NamedKey>(key), modifiers));
+        Add(pc_keys::NamedKeyEvent(static_cast<pc_keys::NamedKey>(key), modifiers));
     }
-    for (const KeyEvent& key : {key_table::EscKey(), key_table::EnterKey(),
-                                key_table::BackspaceKey(), key_table::ShiftTabKey()})
+    for (const KeyEvent& key :
+         {pc_keys::EscKey(), pc_keys::EnterKey(), pc_keys::BackspaceKey(), pc_keys::ShiftTabKey()})
       Add(key);
-    for (const KeyDecoder::Sequence& sequence : terminfo)
+    for (const KeyString& sequence : terminfo)
       Add(sequence.key);
     // The kitty keyboard protocol's reports: any code point or private key number, with any of
     // Shift, Alt and Ctrl (the lock bits are ignored, the other modifiers give no key).
     for (int code = 0; code <= 0x10ffff; ++code) {
       for (unsigned modifiers = 0; modifiers < 8; ++modifiers)
-        Add(key_table::KittyKey(code, modifiers));
+        Add(kitty_keys::KittyKey(code, modifiers));
     }
   }
 
@@ -200,7 +203,7 @@ std::optional<long> KittyField(std::string_view field, long fallback) {
 }
 
 // Whether the parameters of ESC [ parameters u report Esc: code 27 (alternates after ':' aside),
-// no modifier but the lock bits, and any event but a release; a text field may follow.
+// no modifier but Alt and the lock bits, and any event but a release; a text field may follow.
 bool KittyEscParameters(std::string_view parameters) {
   const std::size_t codeEnd = std::min(parameters.find(';'), parameters.size());
   std::string_view modifierField = parameters.substr(std::min(codeEnd + 1, parameters.size()));
@@ -211,8 +214,8 @@ bool KittyEscParameters(std::string_view parameters) {
   const auto event = colon == std::string_view::npos
                          ? std::optional<long>(1)
                          : KittyField(modifierField.substr(colon + 1), 1);
-  return code == 27 && modifiers && event && *modifiers >= 1 && ((*modifiers - 1) & ~192L) == 0 &&
-         *event != 3;
+  return code == 27 && modifiers && event && *modifiers >= 1 &&
+         ((*modifiers - 1) & ~(192L | 2L)) == 0 && *event != 3;
 }
 
 bool IsParameterByte(char c) {
@@ -253,6 +256,7 @@ bool AttributesReplyAt(std::string_view bytes, std::size_t at) {
 struct Forms {
   std::size_t kittyEsc = 0;        // ESC [ 27 ... u reports of Esc (or after the 8-bit CSI)
   std::size_t escBeforeReply = 0;  // an ESC right before an answer: the Esc key, typed first
+  std::size_t escEsc = 0;          // ESC ESC before a byte that makes no sequence of them: Esc
   std::size_t flagsReplies = 0;
   std::size_t attributesReplies = 0;
 };
@@ -267,6 +271,9 @@ Forms CountForms(std::string_view bytes) {
     forms.attributesReplies += attributes ? 1 : 0;
     if ((flags || attributes) && at > 0 && bytes[at - 1] == '\x1b')
       ++forms.escBeforeReply;
+    if (bytes.substr(at, 2) == "\x1b\x1b" && at + 2 < bytes.size() && bytes[at + 2] != '[' &&
+        bytes[at + 2] != 'O')
+      ++forms.escEsc;
     if (const auto parameters = ParametersAt(bytes, at, 'u');
         parameters && KittyEscParameters(*parameters))
       ++forms.kittyEsc;
@@ -305,9 +312,9 @@ void CheckPaste(const KeyEvent& key, std::string_view sinceReset, const std::str
 
 // Feeds the schedule as given and checks every step of it; returns what it decoded.
 std::vector<KeyEvent> DecodeChecked(const Schedule& schedule,
-                                    const std::vector<KeyDecoder::Sequence>& terminfo,
+                                    const std::vector<KeyString>& terminfo,
                                     const Vocabulary& vocabulary,
-                                    std::vector<KeyDecoder::Reply>& allReplies) {
+                                    std::vector<TerminalReply>& allReplies) {
   KeyDecoder decoder(terminfo, schedule.timeout);
   std::size_t hold = kGrammarHold;
   for (const auto& sequence : terminfo)
@@ -317,7 +324,12 @@ std::vector<KeyEvent> DecodeChecked(const Schedule& schedule,
   // The last byte fed since the last reset, and when: for the Esc rules.
   std::optional<std::uint8_t> lastByte;
   Time lastByteAt = kStart;
-  bool loneEscFromIdle = false;   // the last bytes fed were one ESC given to an idle decoder
+  bool loneEscFromIdle = false;  // the last bytes fed were one ESC given to an idle decoder
+  // The last thing delivered was an Esc key, and no pause of the timeout has come since: another
+  // Esc now would be a second for one run of presses. After the news that a paste is over, which
+  // may be an Esc giving it up, one may or may not be swallowed.
+  bool escRun = false;
+  bool mayBeEscRun = false;
   std::optional<Time> lastFedAt;  // the last byte fed at all: the deadlines run from it
   std::string everything;         // every byte fed
   std::string sinceReset;         // the bytes fed since the last reset
@@ -351,18 +363,28 @@ std::vector<KeyEvent> DecodeChecked(const Schedule& schedule,
 
   // The answers reported come from answer forms in the bytes.
   auto checkReplies = [&] {
-    const std::vector<KeyDecoder::Reply> replies = decoder.TakeReplies();
+    const std::vector<TerminalReply> replies = decoder.TakeReplies();
     if (replies.empty())
       return;
     allReplies.insert(allReplies.end(), replies.begin(), replies.end());
-    for (KeyDecoder::Reply reply : replies)
-      ++(reply == KeyDecoder::Reply::kKeyboardFlags ? flagsReplies : attributesReplies);
+    for (TerminalReply reply : replies)
+      ++(reply == TerminalReply::kKeyboardFlags ? flagsReplies : attributesReplies);
     const Forms forms = CountForms(everything);
     Require(flagsReplies <= forms.flagsReplies && attributesReplies <= forms.attributesReplies,
             "an answer is reported only for an answer in the bytes", [&] {
               return history + "reported " + std::to_string(flagsReplies) + " flags, " +
                      std::to_string(attributesReplies) + " attributes";
             });
+  };
+
+  // Follows the runs of Esc through what was delivered: a run gives one Esc.
+  auto followRuns = [&](const std::vector<KeyEvent>& delivered, const auto& shown) {
+    for (const KeyEvent& key : delivered) {
+      const bool esc = !key.paste && key.pasteWait == PasteWait::kNone && IsEsc(key);
+      Require(!(esc && escRun), "Esc pressed again within the timeout gives no second Esc", shown);
+      escRun = esc;
+      mayBeEscRun = esc || key.pasteWait == PasteWait::kOver;
+    }
   };
 
   // Settles what the time let run out, by the rules for Esc.
@@ -384,12 +406,13 @@ std::vector<KeyEvent> DecodeChecked(const Schedule& schedule,
               "Esc only for an ESC that was the last byte when its timeout ran out", shown);
     }
     if (loneEscFromIdle && waited) {
-      Require(settled.size() == 1 && IsEsc(settled[0]),
-              "a lone ESC still alone at its timeout is Esc",
+      Require((settled.size() == 1 && IsEsc(settled[0])) || (mayBeEscRun && settled.empty()),
+              "a lone ESC still alone at its timeout is Esc, but within the timeout of an Esc",
               [&] { return history + "settled: " + Describe(settled); });
     }
     if (waited)
       loneEscFromIdle = false;
+    followRuns(settled, shown);
     checkDeadline();
     if (lastFedAt && now - *lastFedAt >= schedule.timeout) {
       const std::optional<Time> deadline = decoder.Deadline();
@@ -421,6 +444,7 @@ std::vector<KeyEvent> DecodeChecked(const Schedule& schedule,
       checkDeadline();
       lastByte.reset();
       loneEscFromIdle = false;
+      escRun = mayBeEscRun = false;
       sinceReset.clear();
       escFedSinceReset = 0;
       continue;
@@ -428,6 +452,9 @@ std::vector<KeyEvent> DecodeChecked(const Schedule& schedule,
     if (chunk.bytes.empty())
       continue;
     const bool idle = decoder.Idle();
+    // A pause of the timeout ends a run of Esc.
+    if (!lastFedAt || chunk.at - *lastFedAt >= schedule.timeout)
+      escRun = mayBeEscRun = false;
     everything += chunk.bytes;
     sinceReset += chunk.bytes;
     sinceIdle += chunk.bytes;
@@ -452,8 +479,8 @@ std::vector<KeyEvent> DecodeChecked(const Schedule& schedule,
         // Bytes that have just arrived are Esc only in a form that says so.
         ++escFedSinceReset;
         const Forms forms = CountForms(sinceReset);
-        Require(escFedSinceReset <= forms.kittyEsc + forms.escBeforeReply,
-                "bytes that have just arrived are Esc only as a kitty Esc report",
+        Require(escFedSinceReset <= forms.kittyEsc + forms.escBeforeReply + forms.escEsc,
+                "bytes that have just arrived are Esc only as ESC ESC or a kitty Esc report",
                 [&] { return history + "decoded: " + Describe(fed); });
       }
       CheckKey(key, vocabulary);
@@ -463,11 +490,12 @@ std::vector<KeyEvent> DecodeChecked(const Schedule& schedule,
     if (idle && chunk.bytes.size() == 1) {
       const auto only = static_cast<unsigned char>(chunk.bytes[0]);
       if (only >= 32 && only <= 126) {
-        Require(SameKeys(fed, {key_table::CharacterKey(only)}),
+        Require(SameKeys(fed, {pc_keys::CharacterKey(only)}),
                 "a printable character typed alone is that character at once",
                 [&] { return history + "decoded: " + Describe(fed); });
       }
     }
+    followRuns(fed, [&] { return history + "decoded: " + Describe(fed); });
     Require(decoder.PendingBytes() <= hold, "the decoder holds a bounded number of bytes",
             [&] { return history + "holding " + std::to_string(decoder.PendingBytes()); });
     checkDeadline();
@@ -529,9 +557,8 @@ Schedule Resplit(const Schedule& schedule, bool singleBytes) {
 }
 
 // Feeds a schedule without checks; the answers go to `replies`.
-std::vector<KeyEvent> Decode(const Schedule& schedule,
-                             const std::vector<KeyDecoder::Sequence>& terminfo,
-                             std::vector<KeyDecoder::Reply>& replies) {
+std::vector<KeyEvent> Decode(const Schedule& schedule, const std::vector<KeyString>& terminfo,
+                             std::vector<TerminalReply>& replies) {
   KeyDecoder decoder(terminfo, schedule.timeout);
   std::vector<KeyEvent> out;
   for (const Chunk& chunk : schedule.chunks) {
@@ -554,18 +581,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace quorvel::fuzz;
   ByteReader input(data, size);
   const Schedule schedule = ReadSchedule(input);
-  const std::vector<KeyDecoder::Sequence> terminfo =
-      schedule.terminfo ? TerminfoKeys() : std::vector<KeyDecoder::Sequence>{};
+  const std::vector<KeyString> terminfo =
+      schedule.terminfo ? TerminfoKeys() : std::vector<KeyString>{};
   static const Vocabulary withTerminfo(TerminfoKeys());
   static const Vocabulary builtInOnly({});
-  std::vector<KeyDecoder::Reply> replies;
+  std::vector<TerminalReply> replies;
   const std::vector<KeyEvent> keys =
       DecodeChecked(schedule, terminfo, schedule.terminfo ? withTerminfo : builtInOnly, replies);
   // With no timeout at all every pause lets it run out, so no split keeps a burst together.
   if (schedule.timeout == milliseconds(0))
     return 0;
   for (bool singleBytes : {false, true}) {
-    std::vector<KeyDecoder::Reply> repliesAgain;
+    std::vector<TerminalReply> repliesAgain;
     const std::vector<KeyEvent> again =
         Decode(Resplit(schedule, singleBytes), terminfo, repliesAgain);
     Require(SameKeys(keys, again) && replies == repliesAgain,

@@ -24,7 +24,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/start_up.h"
+#include "app/program.h"
 #include "base/fault.h"
 #include "console/console.h"
 #include "console/key_event.h"
@@ -32,8 +32,6 @@
 #include "numeric/number_text.h"
 #include "screens/app_state.h"
 #include "screens/entry_screen.h"
-#include "screens/printer_channel.h"
-#include "screens/session.h"
 #include "support/fixed_clock.h"
 #include "support/keys.h"
 #include "support/recording_display.h"
@@ -191,17 +189,16 @@ void CheckReport(std::string_view report) {
     Require(line.size() <= 80, "no report line is longer than 80 bytes", shown);
 }
 
-// One run of the program over test devices, with its state open to the checks, built as the
-// program's own entry point builds it.
+// One run of the program over test devices, with its state open to the checks.
 struct Run {
   RecordingDisplay display;
   ScriptedKeyboard keyboard;
   FlakyPrinter printer;
   FixedClock clock;
-  AppState state;
-  Console console{display, keyboard};
-  PrinterChannel channel{printer};
-  Session session{state, console, channel, clock};
+  Devices devices{display, keyboard, printer, clock};
+  Program program{devices};
+  AppState& state = program.state;
+  Console& console = program.console;
 
   // Bookkeeping of the checks.
   std::string keys;             // the keys delivered so far, for the report of a failure
@@ -448,7 +445,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   run.display.OnPresent([&run](const Screen& shown, int) { run.NotePresent(shown); });
   const auto history = [&] { return "keys: " + run.keys; };
   try {
-    const int status = ProgramStart(run.session);
+    const int status = run.program.Run();
     Require(run.readsAtEsc >= 0, "the run ends only through Esc on the entry screen", history);
     Require(status == 0, "Esc ends the run with status 0", history);
     Require(run.display.last() == Screen(), "the run ends on a clear screen", history);

@@ -31,6 +31,7 @@ test=(
   libgtest-dev       # GoogleTest
   libgmock-dev
   libvterm-dev       # the terminal emulator the end-to-end tests and make screenshot read through
+  locales            # the sources the end-to-end tests build de_DE and en_US locales from
   libgmp-dev         # exact rationals: the reference circle of the solver tests
   libmpfr-dev        # the x87 rounding oracle of the extended format tests
   cups-daemon        # cupsd, for the printing tests' own private scheduler (a service!)

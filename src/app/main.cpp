@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "app/command_line.h"
+#include "app/locale_decimal.h"
 #include "app/program.h"
 #include "base/fault.h"
 #include "base/system_clock.h"
@@ -83,7 +84,9 @@ int RunOnTerminal(Terminal& terminal, const PrinterChoice& printerChoice) {
       printerChoice, kPrinterTimeout, [&terminal] { terminal.HandlePendingSignals(); },
       terminal.SignalFd());
   LastFaultPort printer(*printerPort);
-  Devices devices{terminal, terminal, printer, clock, PrinterName(printerChoice)};
+  const TypedComma comma =
+      LocaleWritesDecimalComma() ? TypedComma::kDecimalPoint : TypedComma::kIgnored;
+  Devices devices{terminal, terminal, printer, clock, PrinterName(printerChoice), comma};
   // The bottom row only says the printer needs attention; the reason is told once the terminal
   // is the user's again, so that they can put it right.
   struct SayLastPrinterFault {

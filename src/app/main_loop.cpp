@@ -42,7 +42,6 @@ void TakePaste(Session& session, const Paste& paste) {
 
 }  // namespace
 
-// Edits the active field and acts on the key that ended it, until Esc.
 int MainLoop(Session& session) {
   AppState& state = session.state;
   Console& console = session.console;
@@ -53,7 +52,7 @@ int MainLoop(Session& session) {
     const EntryField place = FieldAt(state, state.activeField);
     pasting.received.reset();
     EditField(console, state.labels[place.labelIndex], state.entries[state.activeField], kMaxLen,
-              place.row, place.textCol, exitScan, &pasting);
+              place.row, place.textCol, state.typedComma, exitScan, &pasting);
     if (pasting.received) {
       TakePaste(session, *pasting.received);
       ShowSketch(session);

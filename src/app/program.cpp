@@ -2,24 +2,31 @@
 
 #include <string>
 
-#include "app/start_up.h"
-#include "console/console.h"
-#include "screens/app_state.h"
-#include "screens/printer_channel.h"
-#include "screens/session.h"
+#include "app/fault_trap.h"
+#include "screens/entry_screen.h"
 
 namespace quorvel {
 
-// Builds the one state, console, printer channel and session of a run, and runs it.
-int RunProgram(Devices& devices) {
-  AppState state;
-  Console console(devices.display, devices.keyboard);
-  PrinterChannel printer(devices.printerPort, devices.printerName);
-  Session session{state, console, printer, devices.clock};
-  return ProgramStart(session);
+Program::Program(Devices& devices)
+    : console(devices.display, devices.keyboard),
+      printer(devices.printerPort, devices.printerName),
+      session{state, console, printer, devices.clock} {
+  state.typedComma = devices.typedComma;
 }
 
-// One line naming a fault the trap could not take and where it arose.
+int Program::Run() {
+  state.titleSuffix = "(v" QUORVEL_TITLE_VERSION ") ";
+  // Set to X/Y so the toggle below lands on N/E, loading that set's labels on the way.
+  state.xyMode = 1;
+  ToggleLabels(state);
+  state.places = 4;
+  return Restart(session);
+}
+
+int RunProgram(Devices& devices) {
+  return Program(devices).Run();
+}
+
 std::string FaultReport(const Fault& fault) {
   const SourceLocation& where = fault.Where();
   return "quorvel: fault: " + std::string(fault.what()) + " (at " + where.file_name() + ":" +

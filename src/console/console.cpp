@@ -4,6 +4,8 @@
 #include <string>
 #include <utility>
 
+#include "console/center_text.h"
+
 namespace quorvel {
 
 KeyEvent GetKey(Console& console) {
@@ -14,20 +16,16 @@ KeyEvent GetKey(Console& console) {
   }
 }
 
-// The notice stands centred on columns 1 to 79 as every text of row 25 does, from column
-// 40 - length div 2, with nothing of a longer text left beside it; a notice over another one
-// keeps what the first covered.
+// The notice stands centred on columns 1 to 79 as every text of row 25 does, with nothing of a
+// longer text left beside it; a notice over another one keeps what the first covered.
 void ShowNotice(Console& console, std::string_view notice) {
   Screen& screen = console.screen;
   if (!console.noticeCovers)
     console.noticeCovers = screen.Row(25).substr(0, 79);
-  notice = notice.substr(0, 79);
-  std::string row(79, ' ');
-  row.replace(39 - notice.size() / 2, notice.size(), notice);
   const int cursorRow = screen.CursorRow();
   const int cursorCol = screen.CursorCol();
-  screen.MoveCursor(25, 1);
-  screen.WriteText(row);
+  BlankScreenRow(screen, 25);
+  CenterText(screen, notice.substr(0, 79), 25);
   screen.MoveCursor(cursorRow, std::min(cursorCol, Screen::kCols));
 }
 

@@ -55,8 +55,5 @@ KeyEvent NoCharacterKeyEvent(int asciiCode, int scanCode);
 KeyEvent PasteEvent(std::string text, bool cut = false);
 // News of a paste under way.
 KeyEvent PasteWaitEvent(PasteWait wait);
-// The make code (scan code set 1, US layout) of the key that types a printable character
-// (32 to 126); a shifted character carries the code of its key.
-int UsMakeCode(unsigned char character);
 
 }  // namespace quorvel

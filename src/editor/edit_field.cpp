@@ -12,11 +12,16 @@ constexpr char kFill = '\xFE';    // black square: a free position of the field
 constexpr char kCaret = '_';      // where the next character goes
 constexpr char kMarker = '\x04';  // diamond: the field is waiting for a key
 
+// The character a typed one puts into the field.
+char Typed(char typed, TypedComma comma) {
+  return typed == ',' && comma == TypedComma::kDecimalPoint ? '.' : typed;
+}
+
 }  // namespace
 
 // Edits one numeric field in place until an exit key, whose scan code goes to exitScan.
 void EditField(Console& console, const std::string& label, std::string& text, int maxLen, int row,
-               int col, int& exitScan, PasteHandling* pasting) {
+               int col, TypedComma comma, int& exitScan, PasteHandling* pasting) {
   Screen& screen = console.screen;
   // The insertion point is always at the end.
   int pos = StartPosition(text, maxLen);
@@ -58,7 +63,7 @@ void EditField(Console& console, const std::string& label, std::string& text, in
     if (key.asciiCode >= 32 && key.asciiCode <= 126) {
       // A rejected character changes nothing.
       if (key.keyText.size() == 1)
-        TypeCharacter(key.keyText[0], text, pos, maxLen);
+        TypeCharacter(Typed(key.keyText[0], comma), text, pos, maxLen);
       continue;
     }
 

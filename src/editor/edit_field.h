@@ -4,6 +4,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "editor/typed_comma.h"
 
 namespace quorvel {
 
@@ -15,9 +16,9 @@ struct PasteHandling {
 
 // Edits one numeric field on the screen until one of the nine exit keys (Esc, Enter, F5, F6,
 // F10 and the four arrows); `text` is edited in place and `exitScan` receives the exit key's
-// scan code. With `pasting`, a paste ends the editing too.
+// scan code. A typed comma does what `comma` says. With `pasting`, a paste ends the editing too.
 void EditField(Console& console, const std::string& label, std::string& text, int maxLen, int row,
-               int col, int& exitScan, PasteHandling* pasting = nullptr);
+               int col, TypedComma comma, int& exitScan, PasteHandling* pasting = nullptr);
 
 // Shows a field as editing leaves it: its text and blanks, no fill, caret or marker.
 void ShowEndedField(Screen& screen, const std::string& text, int maxLen, int row, int col);

@@ -51,44 +51,6 @@ Unit ParseUtf8(std::string_view bytes) {
   return Done(length);
 }
 
-// The query a control sequence answers, if it is one of the answers the program asks for.
-std::optional<Reply> ReplyTo(std::string_view parameters, unsigned char final) {
-  if (parameters.size() < 2 || parameters[0] != '?')
-    return std::nullopt;
-  const std::string_view values = parameters.substr(1);
-  const bool digits = values.find_first_not_of("0123456789") == std::string_view::npos;
-  if (final == 'u' && digits)
-    return Reply::kKeyboardFlags;
-  if (final == 'c' && values.find_first_not_of("0123456789;") == std::string_view::npos)
-    return Reply::kDeviceAttributes;
-  return std::nullopt;
-}
-
-// The numbers of a cell-size answer, "6;height;width" before its final "t"; nullopt for any other
-// sequence. A number past any screen's is no answer either.
-std::optional<CellPixels> CellSizeAnswer(std::string_view parameters, unsigned char final) {
-  constexpr std::string_view kIntroducer = "6;";
-  if (final != 't' || parameters.substr(0, kIntroducer.size()) != kIntroducer)
-    return std::nullopt;
-  int numbers[2] = {0, 0};
-  std::size_t count = 0;
-  std::size_t digits = 0;
-  for (char c : parameters.substr(kIntroducer.size())) {
-    if (c == ';' && count == 0 && digits > 0) {
-      ++count;
-      digits = 0;
-    } else if (c >= '0' && c <= '9' && digits < 5) {
-      numbers[count] = numbers[count] * 10 + (c - '0');
-      ++digits;
-    } else {
-      return std::nullopt;
-    }
-  }
-  if (count != 1 || digits == 0)
-    return std::nullopt;
-  return CellPixels{numbers[1], numbers[0]};
-}
-
 // ESC [ ... or the 8-bit CSI ...: a control sequence, up to its final byte. `start`: where its
 // parameters begin, after the introducer. `escPrefix`: an ESC came before it.
 Unit ParseControlSequence(std::string_view bytes, bool escPrefix, std::size_t start = 2) {
@@ -132,15 +94,11 @@ Unit ParseControlSequence(std::string_view bytes, bool escPrefix, std::size_t st
     // program never asks for 8-bit controls, so only the 7-bit marker opens one.
     if (final == '~' && parameters == "200" && start == 2)
       return Opening(Unit::Status::kStartPaste, i + 1);
-    if (auto reply = ReplyTo(parameters, final); reply && !escPrefix) {
+    if (auto reply = ReplyOf(parameters, final); reply && !escPrefix) {
       Unit unit = Done(i + 1);
       unit.reply = reply;
-      return unit;
-    }
-    if (auto cell = CellSizeAnswer(parameters, final); cell && !escPrefix) {
-      Unit unit = Done(i + 1);
-      unit.reply = Reply::kCellSize;
-      unit.cellPixels = *cell;
+      if (*reply == TerminalReply::kCellSize)
+        unit.cellPixels = *CellSizeOf(parameters, final);
       return unit;
     }
   }
@@ -177,8 +135,9 @@ Unit ParseEscEsc(std::string_view bytes) {
     return NeedMore();
   const unsigned char third = At(bytes, 2);
   if (third != '[' && third != 'O') {
-    // Alt+Esc. The PC gives it Esc's own scan code, so it has no code to be delivered with.
-    return Done(2);
+    // Alt+Esc, which the PC reads as Esc; and what Esc pressed twice within the Esc timeout
+    // sends, which is one Esc too.
+    return Done(2, Unit::Kind::kEsc);
   }
   std::string_view inner = bytes.substr(1);
   if (third == '[') {

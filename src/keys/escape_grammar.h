@@ -4,29 +4,17 @@
 #include <optional>
 #include <string_view>
 
+#include "keys/terminal_reply.h"
+
 // The grammar of what a terminal sends: which bytes at the front of the input belong together
 // (a character, a control byte, an escape sequence, a control string), read by the byte classes
-// of ECMA-48 alone. Pure, and it knows no keys: what a unit stands for is the key table's to say.
+// of ECMA-48 alone. Pure, and it knows no keys: what a unit stands for is the dialects' to say.
 namespace quorvel::escape_grammar {
 
 inline constexpr unsigned char kEsc = 0x1b;
 inline constexpr unsigned char kBel = 0x07;
 // The 8-bit form of ESC [, which a terminal sends for it once told to use 8-bit controls.
 inline constexpr unsigned char kCsi8 = 0x9b;
-
-// A terminal's answer to one of the queries the program sends.
-enum class Reply {
-  kKeyboardFlags,     // ESC [ ? flags u: the terminal implements the kitty keyboard protocol
-  kDeviceAttributes,  // ESC [ ? ... c: the primary device attributes
-  kCellSize,          // ESC [ 6 ; height ; width t: a character cell's size in pixels
-};
-
-// A character cell's size in pixels, as a terminal answers the cell-size query.
-struct CellPixels {
-  int width = 0;
-  int height = 0;
-  bool operator==(const CellPixels&) const = default;
-};
 
 // Byte classes of the control sequence grammar.
 constexpr bool IsParameter(unsigned char byte) {
@@ -65,7 +53,7 @@ struct Unit {
   std::string_view parameters;
   std::string_view intermediates;
   bool escPrefix = false;  // an ESC in front of the sequence: Alt with its key
-  std::optional<Reply> reply = std::nullopt;
+  std::optional<TerminalReply> reply = std::nullopt;
   CellPixels cellPixels;  // of a kCellSize reply
 };
 

@@ -4,8 +4,9 @@
 #include <cstddef>
 #include <utility>
 
-#include "keys/key_table.h"
-#include "keys/unit_key.h"
+#include "keys/kitty_keys.h"
+#include "keys/pc_keys.h"
+#include "keys/vt_keys.h"
 
 namespace quorvel {
 namespace {
@@ -14,39 +15,59 @@ using escape_grammar::kBel;
 using escape_grammar::kEsc;
 using escape_grammar::Unit;
 
-// A terminal's answer, with the cell size a cell-size answer carries.
-struct Answer {
-  KeyDecoder::Reply reply;
-  escape_grammar::CellPixels cellPixels;
-};
-
-std::optional<Answer> AnswerOf(const Unit& unit) {
-  if (!unit.reply)
-    return std::nullopt;
-  return Answer{*unit.reply, unit.cellPixels};
-}
-
 // What the bytes at the front of the pending buffer amount to, and the key they are.
 struct Decoded {
   Unit::Status status = Unit::Status::kNeedMore;
   std::size_t length = 0;
   std::optional<KeyEvent> key;
-  std::optional<Answer> reply;
+  std::optional<TerminalReply> reply;
+  CellPixels cellPixels;  // of a kCellSize reply
 };
+
+// The PC keystroke a complete unit stands for: a character, a control byte, Alt with a
+// character, or the key an escape sequence names in one of the terminals' dialects. nullopt
+// where it is no key the PC has a code for.
+std::optional<KeyEvent> KeyOf(const Unit& unit) {
+  switch (unit.kind) {
+    case Unit::Kind::kNone:
+      return std::nullopt;
+    case Unit::Kind::kCharacter:
+      return pc_keys::CharacterKey(unit.byte);
+    case Unit::Kind::kControl:
+      return pc_keys::ControlKey(unit.byte);
+    case Unit::Kind::kAltCharacter:
+      return pc_keys::AltCharacterKey(unit.byte);
+    case Unit::Kind::kEsc:
+      return pc_keys::EscKey();
+    case Unit::Kind::kControlSequence:
+      if (unit.byte == 'u' && unit.intermediates.empty()) {
+        // The kitty protocol sends Alt as a modifier of the report, never as an ESC before it.
+        if (unit.escPrefix)
+          return std::nullopt;
+        return kitty_keys::ReportedKey(unit.parameters);
+      }
+      return vt_keys::ControlSequenceKey(unit.parameters, unit.intermediates, unit.byte,
+                                         unit.escPrefix);
+    case Unit::Kind::kSs3:
+      return vt_keys::Ss3Key(unit.parameters, unit.byte, unit.escPrefix);
+  }
+  return std::nullopt;
+}
 
 // The unit at the front of `bytes`: a key string of the table if one fits, else the grammar's.
 // `settle` means the timeout has fired and nothing more belongs to these bytes.
-Decoded Step(const SequenceTable& table, std::string_view bytes, bool settle) {
+Decoded Step(const KeyStringTable& table, std::string_view bytes, bool settle) {
   if (!settle && table.ExtendsBeyond(bytes))
     return Decoded{};
   if (auto match = table.LongestMatch(bytes))
     return Decoded{Unit::Status::kDone, match->length, match->key, std::nullopt};
   const Unit unit = escape_grammar::Parse(bytes);
   if (!settle || unit.status == Unit::Status::kDone)
-    return Decoded{unit.status, unit.length, key_table::UnitKey(unit), AnswerOf(unit)};
-  // Still alone when the time is up, an ESC is the Esc key; anything else unfinished is no key.
-  if (bytes.size() == 1 && static_cast<unsigned char>(bytes[0]) == kEsc)
-    return Decoded{Unit::Status::kDone, 1, key_table::EscKey(), std::nullopt};
+    return Decoded{unit.status, unit.length, KeyOf(unit), unit.reply, unit.cellPixels};
+  // Still alone when the time is up, an ESC is the Esc key, and so are two: Alt+Esc, which the
+  // PC reads as Esc, or Esc pressed twice. Anything else unfinished is no key.
+  if (bytes == "\x1b" || bytes == "\x1b\x1b")
+    return Decoded{Unit::Status::kDone, bytes.size(), pc_keys::EscKey(), std::nullopt};
   return Decoded{Unit::Status::kDone, bytes.size(), std::nullopt, std::nullopt};
 }
 
@@ -60,19 +81,21 @@ bool Usable(std::string_view bytes) {
 
 }  // namespace
 
-KeyDecoder::KeyDecoder(std::vector<Sequence> known, std::chrono::milliseconds escTimeout)
+KeyDecoder::KeyDecoder(std::vector<KeyString> known, std::chrono::milliseconds escTimeout)
     : escTimeout_(std::max(escTimeout, std::chrono::milliseconds(0))) {
-  for (Sequence& sequence : known) {
-    if (Usable(sequence.bytes))
-      sequences_.Add(std::move(sequence.bytes), std::move(sequence.key));
+  for (KeyString& keyString : known) {
+    if (Usable(keyString.bytes))
+      keyStrings_.Add(std::move(keyString));
   }
-  for (key_table::BuiltInSequence& sequence : key_table::BuiltInSequences())
-    sequences_.Add(std::move(sequence.bytes), std::move(sequence.key));
+  for (KeyString& keyString : vt_keys::BuiltInKeyStrings())
+    keyStrings_.Add(std::move(keyString));
 }
 
 void KeyDecoder::Feed(std::string_view bytes, TimePoint now, std::vector<KeyEvent>& out) {
   // Bytes that have waited out their time belong to nothing that arrives now.
   Tick(now, out);
+  if (now - lastByteAt_ >= escTimeout_)
+    escRun_ = false;
   for (char byte : bytes) {
     lastByteAt_ = now;
     Accept(static_cast<unsigned char>(byte), out);
@@ -102,9 +125,9 @@ void KeyDecoder::Tick(TimePoint now, std::vector<KeyEvent>& out) {
     return;
   if (paste_.Receiving()) {
     if (std::optional<KeyEvent> stalled = paste_.Stall())
-      out.push_back(std::move(*stalled));
+      Deliver(std::move(*stalled), out);
     else
-      out.push_back(paste_.GiveUp());  // the Esc key, pressed because its end was lost
+      Deliver(paste_.GiveUp(), out);  // the Esc key, pressed because its end was lost
     return;
   }
   if (paste_.Guarding()) {
@@ -115,7 +138,7 @@ void KeyDecoder::Tick(TimePoint now, std::vector<KeyEvent>& out) {
   }
   // A control string that has gone silent is abandoned rather than left to swallow later keys.
   skipping_ = Skipping::kNone;
-  Drain(true, out);
+  DecodePending(true, out);
 }
 
 void KeyDecoder::Reset() {
@@ -129,13 +152,14 @@ void KeyDecoder::Reset() {
     discarded_ = 0;
   }
   paste_.Drop();
+  escRun_ = false;
 }
 
-std::vector<KeyDecoder::Reply> KeyDecoder::TakeReplies() {
+std::vector<TerminalReply> KeyDecoder::TakeReplies() {
   return std::exchange(replies_, {});
 }
 
-std::optional<escape_grammar::CellPixels> KeyDecoder::TakeCellPixels() {
+std::optional<CellPixels> KeyDecoder::TakeCellPixels() {
   return std::exchange(cellPixels_, std::nullopt);
 }
 
@@ -156,23 +180,23 @@ void KeyDecoder::AcceptKeyByte(unsigned char byte, std::vector<KeyEvent>& out) {
   if (Skip(byte))
     return;
   pending_.push_back(static_cast<char>(byte));
-  Drain(false, out);
+  DecodePending(false, out);
 }
 
-void KeyDecoder::Drain(bool settle, std::vector<KeyEvent>& out) {
+void KeyDecoder::DecodePending(bool settle, std::vector<KeyEvent>& out) {
   while (!pending_.empty()) {
-    const Decoded unit = Step(sequences_, pending_, settle);
+    const Decoded unit = Step(keyStrings_, pending_, settle);
     if (unit.status == Unit::Status::kNeedMore)
       return;
     // A unit begun in discarded type-ahead is no key either.
     const bool discarded = discarded_ > 0;
     discarded_ -= std::min(discarded_, unit.length);
     if (unit.key && !discarded)
-      out.push_back(*unit.key);
+      Deliver(*unit.key, out);
     if (unit.reply) {
-      replies_.push_back(unit.reply->reply);
-      if (unit.reply->reply == Reply::kCellSize)
-        cellPixels_ = unit.reply->cellPixels;
+      replies_.push_back(*unit.reply);
+      if (*unit.reply == TerminalReply::kCellSize)
+        cellPixels_ = unit.cellPixels;
     }
     pending_.erase(0, unit.length);
     if (unit.status == Unit::Status::kDone)
@@ -203,7 +227,20 @@ void KeyDecoder::Drain(bool settle, std::vector<KeyEvent>& out) {
 
 void KeyDecoder::Paste(unsigned char byte, std::vector<KeyEvent>& out) {
   if (std::optional<KeyEvent> paste = paste_.Take(byte))
-    out.push_back(std::move(*paste));
+    Deliver(std::move(*paste), out);
+}
+
+// Terminals that report every key press apart (the kitty protocol) send Esc pressed twice as two
+// reports, which must act as the one Esc that the others' ESC ESC is.
+void KeyDecoder::Deliver(KeyEvent key, std::vector<KeyEvent>& out) {
+  const bool esc =
+      key.pasteWait == PasteWait::kOver
+          ? paste_.GivenUp()
+          : !key.paste && key.pasteWait == PasteWait::kNone && key.scanCode == scan::kEsc;
+  if (esc && escRun_)
+    return;
+  escRun_ = esc;
+  out.push_back(std::move(key));
 }
 
 bool KeyDecoder::Skip(unsigned char byte) {

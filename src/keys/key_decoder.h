@@ -9,17 +9,21 @@
 
 #include "console/key_event.h"
 #include "keys/escape_grammar.h"
+#include "keys/key_string.h"
+#include "keys/key_string_table.h"
 #include "keys/paste_receiver.h"
-#include "keys/sequence_table.h"
+#include "keys/terminal_reply.h"
 
 namespace quorvel {
 
 // Turns the bytes a terminal sends into PC keystrokes: the stream of bytes cut into units by the
-// escape grammar (or by the key strings terminfo and the key table list), each unit mapped to its
+// escape grammar (or by the key strings of terminfo and the built-in ones), each unit mapped to its
 // key, pastes handed to the paste receiver. Pure: bytes and clock readings in, KeyEvents
 // out, so the terminal loop and the tests feed it alike. A lone ESC becomes Esc only when it is
-// still alone after the Esc timeout; an escape sequence it does not know, or a malformed one, is
-// consumed whole and never delivered as Esc or as loose characters. A bracketed paste
+// still alone after the Esc timeout; Esc pressed again within the timeout adds no Esc of its own,
+// whether it came as ESC ESC (which is Alt+Esc too) or as a second report of a terminal that
+// reports every key. An escape sequence it does not know, or a malformed one, is consumed whole
+// and never delivered as Esc or as loose characters. A bracketed paste
 // (ESC [ 200 ~ ... ESC [ 201 ~) is one paste event, never keys, however long its bytes take; the
 // news that it stalled, and that a stalled one is over without a paste, come as events of their
 // own. The terminal's answers to the program's queries are consumed and reported apart from the
@@ -35,17 +39,9 @@ class KeyDecoder {
   // rest of an end marker that a paste given up may still send is awaited as long.
   static constexpr std::chrono::milliseconds kPasteStall{1000};
 
-  // A terminal's answer to a query.
-  using Reply = escape_grammar::Reply;
-
-  // A byte string the terminal sends for a key (from terminfo), and the key it stands for.
-  struct Sequence {
-    std::string bytes;
-    KeyEvent key;
-  };
-
-  // `known` adds to (and takes precedence over) the built-in table of common sequences.
-  explicit KeyDecoder(std::vector<Sequence> known = {},
+  // `known` (the terminal's own key strings, from terminfo) adds to and takes precedence over the
+  // built-in key strings.
+  explicit KeyDecoder(std::vector<KeyString> known = {},
                       std::chrono::milliseconds escTimeout = std::chrono::milliseconds(50));
 
   // Decodes bytes that arrived at `now`; complete keys are appended to `out`.
@@ -60,9 +56,9 @@ class KeyDecoder {
   // so is a paste whose start marker is still arriving.
   void Reset();
   // The answers to queries seen since the last call, oldest first.
-  std::vector<Reply> TakeReplies();
+  std::vector<TerminalReply> TakeReplies();
   // The cell size of the last cell-size answer since the last call.
-  std::optional<escape_grammar::CellPixels> TakeCellPixels();
+  std::optional<CellPixels> TakeCellPixels();
   // How many bytes are held for a unit that more bytes may still complete; bounded whatever the
   // terminal sends.
   std::size_t PendingBytes() const { return pending_.size(); }
@@ -86,20 +82,24 @@ class KeyDecoder {
   // Takes one byte outside a paste and what may still follow one.
   void AcceptKeyByte(unsigned char byte, std::vector<KeyEvent>& out);
   // Decodes the complete units at the front of the pending bytes; `settle` decides the rest.
-  void Drain(bool settle, std::vector<KeyEvent>& out);
+  void DecodePending(bool settle, std::vector<KeyEvent>& out);
   // Lets the unit being skipped take `byte`; false once the byte belongs to what follows it.
   bool Skip(unsigned char byte);
   // Takes one byte of a paste; at its end marker, delivers the paste.
   void Paste(unsigned char byte, std::vector<KeyEvent>& out);
+  // Appends a decoded event to `out`, but an Esc that comes within the Esc timeout of the Esc
+  // before it, with nothing else between them.
+  void Deliver(KeyEvent key, std::vector<KeyEvent>& out);
 
-  SequenceTable sequences_;  // terminfo strings first, so they win over the built-in ones
+  KeyStringTable keyStrings_;  // terminfo strings first, so they win over the built-in ones
   std::chrono::milliseconds escTimeout_;
   std::string pending_;        // the beginning of a unit that more bytes may still complete
   std::size_t discarded_ = 0;  // how many of those bytes came as type-ahead that was discarded
   Skipping skipping_ = Skipping::kNone;
   TimePoint lastByteAt_{};  // the Esc timeout runs from the last byte received
-  std::vector<Reply> replies_;
-  std::optional<escape_grammar::CellPixels> cellPixels_;
+  bool escRun_ = false;     // the last event was Esc, and no pause of the Esc timeout came since
+  std::vector<TerminalReply> replies_;
+  std::optional<CellPixels> cellPixels_;
   PasteReceiver paste_;
 };
 

@@ -22,6 +22,7 @@ void PasteReceiver::Start(bool dropped) {
   dropped_ = dropped;
   cut_ = false;
   stalled_ = false;
+  givenUp_ = false;
   text_.clear();
   tail_.clear();
   escAfterStall_ = false;
@@ -41,6 +42,7 @@ std::optional<KeyEvent> PasteReceiver::Take(unsigned char byte) {
     return End();
   if (stalled_ && tail_ == kKittyEsc) {
     receiving_ = false;
+    givenUp_ = true;
     text_.clear();
     tail_.clear();
     return PasteWaitEvent(PasteWait::kOver);
@@ -91,6 +93,7 @@ std::optional<KeyEvent> PasteReceiver::Stall() {
 
 KeyEvent PasteReceiver::GiveUp() {
   receiving_ = false;
+  givenUp_ = true;
   text_.clear();
   tail_.clear();
   guarded_ = 1;

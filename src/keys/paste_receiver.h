@@ -44,6 +44,8 @@ class PasteReceiver {
   // Gives the paste up on that Esc, and returns the news. Should the ESC have been the beginning
   // of an end marker after all, cut by the stall, its rest is held as it comes (see Guard).
   KeyEvent GiveUp();
+  // Whether the last paste was given up by an Esc (either form) rather than ended or dropped.
+  bool GivenUp() const { return givenUp_; }
 
   // Whether bytes after a give-up are being held as the possible rest of an end marker.
   bool Guarding() const { return guarded_ > 0; }
@@ -63,6 +65,7 @@ class PasteReceiver {
   bool dropped_ = false;  // it began in type-ahead that was discarded
   bool cut_ = false;      // it outgrew kLongestPaste
   bool stalled_ = false;  // the user was told that it stalled
+  bool givenUp_ = false;  // an Esc gave it up
   std::string text_;
   std::string tail_;            // the last bytes, while they may begin the end marker or an Esc
   bool escAfterStall_ = false;  // the ESC that begins tail_ came after the stall

@@ -5,12 +5,13 @@
 #include <string_view>
 #include <utility>
 
-#include "keys/key_table.h"
+#include "keys/pc_keys.h"
+#include "keys/vt_keys.h"
 
 namespace quorvel {
 namespace {
 
-using key_table::NamedKey;
+using pc_keys::NamedKey;
 
 // The named keys whose capability strings are taken as they are.
 constexpr std::pair<const char*, NamedKey> kNamedCapabilities[] = {
@@ -24,35 +25,35 @@ constexpr std::pair<const char*, NamedKey> kNamedCapabilities[] = {
     {"kdch1", NamedKey::kDelete},
 };
 
-// The keypad keys. Their strings are application-keypad ones (ESC O and a letter), which the key
-// table reads as the keypad's own keys; any other form is left to the decoder's grammar, because
+// The keypad keys. Their strings are application-keypad ones (ESC O and a letter), which the VT
+// dialect reads as the keypad's own keys; any other form is left to the decoder's grammar, because
 // what such a string means with Num Lock on or off cannot be told from terminfo.
 constexpr const char* kKeypadCapabilities[] = {"ka1", "ka3", "kb2", "kc1", "kc3", "kent"};
 
 // Adds the capability's string with its key, when the terminal has the capability.
 void AddIfPresent(const CapabilityLookup& lookup, const char* name, std::optional<KeyEvent> key,
-                  std::vector<KeyDecoder::Sequence>& out) {
+                  std::vector<KeyString>& out) {
   const char* bytes = lookup(name);
   if (bytes == nullptr || *bytes == '\0' || !key)
     return;
-  out.push_back({bytes, *std::move(key)});
+  out.push_back({bytes, std::move(key)});
 }
 
 }  // namespace
 
 // Named keys first, then Backspace, then the keypad: the order the decoder is handed them in.
-std::vector<KeyDecoder::Sequence> KeysFromCapabilities(const CapabilityLookup& lookup) {
-  std::vector<KeyDecoder::Sequence> keys;
+std::vector<KeyString> KeysFromCapabilities(const CapabilityLookup& lookup) {
+  std::vector<KeyString> keys;
   for (const auto& [name, key] : kNamedCapabilities)
-    AddIfPresent(lookup, name, key_table::NamedKeyEvent(key, 0), keys);
-  AddIfPresent(lookup, "kbs", key_table::BackspaceKey(), keys);
+    AddIfPresent(lookup, name, pc_keys::NamedKeyEvent(key, 0), keys);
+  AddIfPresent(lookup, "kbs", pc_keys::BackspaceKey(), keys);
   for (const char* name : kKeypadCapabilities) {
     const char* bytes = lookup(name);
     if (bytes == nullptr)
       continue;
     const std::string_view text(bytes);
     if (text.size() == 3 && text.starts_with("\x1bO"))
-      AddIfPresent(lookup, name, key_table::KeypadKey(static_cast<unsigned char>(text[2])), keys);
+      AddIfPresent(lookup, name, vt_keys::KeypadKey(static_cast<unsigned char>(text[2])), keys);
   }
   return keys;
 }

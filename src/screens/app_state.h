@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/one_based.h"
+#include "editor/typed_comma.h"
 
 namespace quorvel {
 
@@ -18,16 +19,15 @@ struct AppState {
   double b1 = 0, b2 = 0, b3 = 0;     // second coordinates of points 1, 2, 3
   std::int16_t activeField = 0;      // the field being edited, 1..6
   double radius = 0;                 // radius of the circle
-  double k12 = 0, k13 = 0, k23 = 0;  // bisector right-hand sides, relative to point 1
   double centerA = 0;                // first coordinate of the centre
   double centerB = 0;                // second coordinate of the centre
-  double det = 0;                    // determinant of the equation pair being solved
   std::int16_t noSolution = 0;       // 1 when no centre could be computed
   std::int16_t places = 0;           // decimal places of every shown or printed result
   std::int16_t redisplay = 0;        // 1 when the results screen must be shown again
   std::int16_t xyMode = 0;           // label set loaded: 0 = N/E, 1 = X/Y
   OneBased<std::string, 8> labels;   // 1-3 and 5-7 label the entries, 4 and 8 the centre
   std::string titleSuffix;           // appended to the title in the banner
+  TypedComma typedComma = TypedComma::kIgnored;  // as the user's locale writes decimals
 };
 
 }  // namespace quorvel

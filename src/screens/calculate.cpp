@@ -21,14 +21,10 @@ Triangle PointsOf(const AppState& state) {
 }
 
 void StoreSolution(AppState& state, const CircleSolution& solution) {
-  state.k12 = solution.sums.k12;
-  state.k13 = solution.sums.k13;
-  state.k23 = solution.sums.k23;
   if (solution.outcome == CircleOutcome::kNoPair) {
     state.noSolution = 1;
     return;
   }
-  state.det = solution.det;
   state.centerA = solution.centerA;
   state.centerB = solution.centerB;
   state.radius = solution.radius;

@@ -10,9 +10,8 @@ namespace quorvel {
 void ReadEntries(AppState& state);
 // The coordinates a1 ... b3 as the solver takes them.
 Triangle PointsOf(const AppState& state);
-// Records what the solver found: the sums always; det for a pair that was solved; the centre and
-// the radius for a circle or a singular pair. When no pair qualified the last results are left as
-// they were and only noSolution says that there is no circle.
+// Records what the solver found: whether there is a circle (noSolution), and its centre and
+// radius, which nothing shows while there is none.
 void StoreSolution(AppState& state, const CircleSolution& solution);
 
 // F10: solves for the circle, then shows the results screen until the user leaves it.

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/center_text.h"
 #include "console/console.h"
-#include "screens/screen_rows.h"
 
 namespace quorvel {
 namespace {

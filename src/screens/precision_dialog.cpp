@@ -1,9 +1,9 @@
 #include "screens/precision_dialog.h"
 
+#include "console/center_text.h"
 #include "console/console.h"
 #include "editor/edit_field.h"
 #include "numeric/number_text.h"
-#include "screens/screen_rows.h"
 
 namespace quorvel {
 
@@ -21,7 +21,8 @@ void AskPrecision(Session& session) {
   CenterText(screen, "Type number between 1 and 9, then [RETURN] to accept", 25);
   std::string text;
   int exitScan = 0;
-  EditField(session.console, "Enter number of places for output:", text, 1, 23, 57, exitScan);
+  EditField(session.console, "Enter number of places for output:", text, 1, 23, 57,
+            state.typedComma, exitScan);
   // The field holds one character, so the value is a whole number from 0 to 9; an empty field,
   // "-" or "." come back as "0".
   state.places = NearestInteger(ParseNumber(text));

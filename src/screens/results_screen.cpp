@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "console/center_text.h"
 #include "console/console.h"
 #include "console/key_event.h"
 #include "screens/precision_dialog.h"

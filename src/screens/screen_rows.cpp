@@ -1,12 +1,8 @@
 #include "screens/screen_rows.h"
 
-namespace quorvel {
+#include "console/center_text.h"
 
-void CenterText(Screen& screen, std::string_view text, int row) {
-  const int col = 40 - static_cast<int>(text.size()) / 2;
-  screen.MoveCursor(row, col);
-  screen.WriteText(text);
-}
+namespace quorvel {
 
 void ClearResultRows(Screen& screen, std::int16_t topRow) {
   for (int k : {6, 8, 10, 12})

@@ -7,7 +7,6 @@
 #include "solver/power.h"
 
 namespace quorvel {
-
 namespace {
 
 // The two points, 1 to 3, whose perpendicular bisector is equation 12, 13 or 23.
@@ -72,12 +71,12 @@ double BisectorSum(const Triangle& points, int p, int q) {
   return static_cast<double>(((Power(ap, 2) - Power(aq, 2)) + (Power(bp, 2) - Power(bq, 2))) / 2);
 }
 
-}  // namespace
-
+// The three sums, each rounded to double when stored.
 BisectorSums PrepareSums(const Triangle& points) {
   return {BisectorSum(points, 1, 2), BisectorSum(points, 1, 3), BisectorSum(points, 2, 3)};
 }
 
+// Solves bisector equations p and q (each 12, 13 or 23, p != q) for the centre and the radius:
 // Cramer's rule for the first coordinate, then back-substitution into equation q, whose second
 // coordinate difference the selection has checked to be non-zero. The determinant is rounded
 // when stored and tested as stored, with no tolerance. The centre is found relative to point 1
@@ -101,6 +100,8 @@ CircleSolution SolveVariant(const Triangle& points, const BisectorSums& sums, in
   solution.outcome = CircleOutcome::kCircle;
   return solution;
 }
+
+}  // namespace
 
 // The pair is chosen by which coordinate differences are non-zero, so that the divisor of the
 // back-substitution is never zero.

@@ -38,10 +38,6 @@ struct CircleSolution {
   double radius = 0;
 };
 
-// The three sums, each rounded to double when stored.
-BisectorSums PrepareSums(const Triangle& points);
-// Solves bisector equations p and q (each 12, 13 or 23, p != q) for the centre and the radius.
-CircleSolution SolveVariant(const Triangle& points, const BisectorSums& sums, int p, int q);
 // The whole computation of F10: forms the sums, picks the equation pair and solves it, or says
 // that no pair qualifies.
 CircleSolution SolveCircle(const Triangle& points);

@@ -66,7 +66,7 @@ SignalPipe::~SignalPipe() {
 }
 
 // Reads every byte waiting in the pipe.
-std::vector<int> SignalPipe::Drain() {
+std::vector<int> SignalPipe::TakeSignals() {
   std::vector<int> signals;
   unsigned char bytes[64];
   for (;;) {

@@ -20,7 +20,7 @@ class SignalPipe {
   // The read end, to poll for POLLIN.
   int fd() const { return readFd_; }
   // The signals that arrived since the last call, oldest first; empty when none did.
-  std::vector<int> Drain();
+  std::vector<int> TakeSignals();
   // Stops the process as the terminal's suspend key would by default, and returns once it has
   // been continued.
   void StopProcess();

@@ -70,14 +70,29 @@ class Terminal : public Display, public Keyboard {
   void Restore();
 
  private:
+  // terminal.cpp: taking the terminal over and handing it back.
+
+  // Sends bytes to the terminal past curses, which has sent all it holds by then.
+  void Send(std::string_view bytes);
+  // Sends a change of the modes and tells the crash guard what undoes the modes now set.
+  void SendModes(std::string_view bytes);
+  // Ends the run: the terminal is gone (kTerminalLostStatus).
+  [[noreturn]] void TerminalLost();
+
+  // terminal_output.cpp: the screen on the terminal.
+
   // Sends the start-up queries, with the modes that go on with them.
   void SendStartUpQueries();
   // Shows the wanted screen, or the size notice while the terminal is too small.
   void Refresh();
   // Takes the terminal's present size and draws everything afresh.
   void Redraw();
+
+  // terminal_input.cpp: the input loop.
+
   // Waits for key bytes, a signal or the decoder's deadline, and handles what came.
   void WaitForInput();
+  // Reads and decodes the key bytes that have come.
   void ReadInput();
   // Decodes bytes; keys are kept only when `keep` says so, the terminal's answers always count.
   void Decode(std::string_view bytes, bool keep);
@@ -85,13 +100,12 @@ class Terminal : public Display, public Keyboard {
   void Take(std::vector<KeyEvent>& decoded, bool keep);
   // Acts on the terminal's answers to the start-up queries.
   void HandleReplies();
-  // Returns true when the program was stopped and continued: what was waiting before may be gone.
+
+  // terminal_signals.cpp: job control and the other signals.
+
+  // Acts on the signals that came; returns true when the program was stopped and continued:
+  // what was waiting before may be gone.
   bool HandleSignals();
-  // Sends bytes to the terminal past curses, which has sent all it holds by then.
-  void Send(std::string_view bytes);
-  // Sends a change of the modes and tells the crash guard what undoes the modes now set.
-  void SendModes(std::string_view bytes);
-  [[noreturn]] void TerminalLost();
 
   ::screen* curses_ = nullptr;
   termios shellModes_{};  // as found, to be put back

@@ -52,10 +52,10 @@ std::string TerminalModes::Resume() {
 
 // An answer to the keyboard-protocol query turns the protocol on; one that comes after the device
 // attributes answers no query of ours.
-std::string TerminalModes::Answer(escape_grammar::Reply reply) {
-  if (reply == escape_grammar::Reply::kCellSize)
+std::string TerminalModes::Answer(TerminalReply reply) {
+  if (reply == TerminalReply::kCellSize)
     return {};  // the cell's shape, which sets no mode
-  if (reply == escape_grammar::Reply::kDeviceAttributes) {
+  if (reply == TerminalReply::kDeviceAttributes) {
     attributesSeen_ = true;
     return {};
   }

@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "keys/escape_grammar.h"
+#include "keys/terminal_reply.h"
 
 namespace quorvel {
 
@@ -36,7 +36,7 @@ class TerminalModes {
   // itself.
   std::string Resume();
   // Takes the terminal's answer to a query; returns what it turns on now.
-  std::string Answer(escape_grammar::Reply reply);
+  std::string Answer(TerminalReply reply);
   // What a crash must send now to give the terminal back: the program's own modes undone, the
   // keypad out of transmit mode, the cursor visible, the terminal's own screen.
   std::string CrashReset() const;

@@ -14,7 +14,7 @@ const char* TerminfoString(const char* name) {
   return value;
 }
 
-std::vector<KeyDecoder::Sequence> TerminfoKeys() {
+std::vector<KeyString> TerminfoKeys() {
   return KeysFromCapabilities(TerminfoString);
 }
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "keys/key_decoder.h"
+#include "keys/key_string.h"
 
 namespace quorvel {
 
@@ -11,6 +11,6 @@ namespace quorvel {
 const char* TerminfoString(const char* name);
 
 // The strings the terminal's keys send, from the terminfo entry curses has set up.
-std::vector<KeyDecoder::Sequence> TerminfoKeys();
+std::vector<KeyString> TerminfoKeys();
 
 }  // namespace quorvel

@@ -34,6 +34,7 @@ struct FieldSession {
   int maxLen = 18;
   int row = 6;
   int col = 19;
+  TypedComma comma = TypedComma::kIgnored;
   int exitScan = -1;
   bool returned = false;
   std::vector<std::string> shown;  // the field and its marker column at each wait
@@ -42,7 +43,7 @@ struct FieldSession {
   void Run() {
     keyboard.OnRead([this](const KeyEvent&) { shown.push_back(Shown(display.last())); });
     try {
-      EditField(console, label, text, maxLen, row, col, exitScan);
+      EditField(console, label, text, maxLen, row, col, comma, exitScan);
       returned = true;
     } catch (const ScriptEnded&) {
       shown.push_back(Shown(display.last()));
@@ -127,6 +128,42 @@ TEST(EditField, EditsAsTheWorkedExamplesShowWhileWaitingForTheNextKey) {
     EXPECT_FALSE(field.returned) << "no exit key was pressed";
     EXPECT_EQ(field.text, c.textAfter);
     EXPECT_EQ(field.LastWait(), c.whileWaiting);
+  }
+}
+
+// Where the locale writes decimals with a comma, a typed comma (the keypad's decimal key types one
+// there) is the point, under the point's rules; anywhere else it does nothing.
+TEST(EditField, ATypedCommaIsThePointOnlyWhereTheLocaleWritesDecimalsSo) {
+  const KeyEvent keypadComma = CharacterKeyEvent(',', 51);  // what the VT keypad's comma sends
+  struct Case {
+    const char* name;
+    TypedComma comma;
+    std::string start;
+    std::vector<KeyEvent> keys;
+    std::string textAfter;
+  };
+  const std::vector<KeyEvent> oneCommaFive = Key::Text("1,5");
+  const Case cases[] = {
+      {"a comma between digits", TypedComma::kDecimalPoint, "", oneCommaFive, "1.5"},
+      {"a second comma, as a second point", TypedComma::kDecimalPoint, "", Key::Text("1,5,2"),
+       "1.52"},
+      {"a comma after a point", TypedComma::kDecimalPoint, "", Key::Text("1.5,2"), "1.52"},
+      {"a comma first, as a fraction's point", TypedComma::kDecimalPoint, "", Key::Text("-,5"),
+       "-.5"},
+      {"the keypad's comma", TypedComma::kDecimalPoint, "7", {keypadComma, Key::Char('5')}, "7.5"},
+      {"a comma into a full field", TypedComma::kDecimalPoint, "12345678901234567", Key::Text(","),
+       "12345678901234567."},
+      {"a comma elsewhere does nothing", TypedComma::kIgnored, "", oneCommaFive, "15"},
+      {"nor does the keypad's", TypedComma::kIgnored, "7", {keypadComma, Key::Char('5')}, "75"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FieldSession field;
+    field.comma = c.comma;
+    field.text = c.start;
+    field.keyboard.Press(c.keys);
+    field.Run();
+    EXPECT_EQ(field.text, c.textAfter);
   }
 }
 

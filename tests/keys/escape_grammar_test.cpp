@@ -32,6 +32,8 @@ TEST(EscapeGrammarTest, CutsTheFrontOfTheInputIntoOneUnit) {
       {"\x1b[1;5", Status::kNeedMore, 0},
       {"\x1bO2P", Status::kDone, 4, Kind::kSs3, "2"},
       {"\x1b\x1b[A", Status::kDone, 4, Kind::kControlSequence, "", true},
+      {"\x1b\x1bx", Status::kDone, 2, Kind::kEsc},  // Esc pressed twice, or Alt+Esc
+      {"\x1b\x1b", Status::kNeedMore, 0},
       {"\x1b\x1b[?1u", Status::kDone, 1, Kind::kEsc},  // an answer behind an Esc key press
       {"\x1b[?1u", Status::kDone, 5, Kind::kNone, ""},
       {"\x1b[200~abc", Status::kStartPaste, 6},
@@ -54,8 +56,8 @@ TEST(EscapeGrammarTest, CutsTheFrontOfTheInputIntoOneUnit) {
 }
 
 TEST(EscapeGrammarTest, TellsTheAnswersToTheQueriesApart) {
-  EXPECT_EQ(Parse("\x1b[?1u").reply, Reply::kKeyboardFlags);
-  EXPECT_EQ(Parse("\x1b[?62;22c").reply, Reply::kDeviceAttributes);
+  EXPECT_EQ(Parse("\x1b[?1u").reply, TerminalReply::kKeyboardFlags);
+  EXPECT_EQ(Parse("\x1b[?62;22c").reply, TerminalReply::kDeviceAttributes);
   EXPECT_EQ(Parse("\x1b[1u").reply, std::nullopt);
   EXPECT_EQ(Parse("\x1b\x1b[?1;2c").reply, std::nullopt);  // the ESC before it is a key
 }
@@ -63,7 +65,7 @@ TEST(EscapeGrammarTest, TellsTheAnswersToTheQueriesApart) {
 // The answer to the cell-size query, CSI 6 ; height ; width t, and what only looks like one.
 TEST(EscapeGrammarTest, ReadsTheCellSizeFromItsAnswer) {
   const Unit kitty = Parse("\x1b[6;20;9t");
-  EXPECT_EQ(kitty.reply, Reply::kCellSize);
+  EXPECT_EQ(kitty.reply, TerminalReply::kCellSize);
   EXPECT_EQ(kitty.length, 9u);
   EXPECT_EQ(kitty.cellPixels, (CellPixels{9, 20}));
   EXPECT_EQ(Parse("\x9b"

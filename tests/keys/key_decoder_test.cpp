@@ -160,8 +160,16 @@ const std::vector<Row> kRows = {
     {"Alt with digits", Alt('5') + Alt('0'), {Fn(124), Fn(129)}},
     {"Alt with letters and space", Alt('a') + Alt('A') + Alt(' '), {Fn(30), Fn(30), Fn(57)}},
     {"Alt with Enter and Backspace has no code of its own", "\x1b\r\x1b\x7f", {}},
-    {"ESC ESC is Alt+Esc, not Esc", "\x1b\x1b", {}},
-    {"Alt+Esc, then a lone ESC", "\x1b\x1b\x1b", {kEsc}},
+    {"ESC ESC, Esc pressed twice or Alt+Esc, is one Esc", "\x1b\x1b", {kEsc}},
+    {"ESC ESC before a key is one Esc",
+     "\x1b\x1b"
+     "7",
+     {kEsc, kSeven}},
+    {"Esc pressed three times in a run is one Esc", "\x1b\x1b\x1b", {kEsc}},
+    {"Esc, a key and Esc are two Escs",
+     "\x1b\x1b"
+     "7\x1b\x1b",
+     {kEsc, kSeven, kEsc}},
 
     // Terminal replies and keys outside the program's keyboard: consumed whole.
     {"an unknown CSI sequence leaves only the key after it", "\x1b[99;99z7", {kSeven}},
@@ -178,8 +186,12 @@ const std::vector<Row> kRows = {
 
     // The kitty keyboard protocol's reports, ESC [ code ; modifiers u.
     {"kitty Esc, plain and with an explicit no-modifier",
-     Kitty("27") + Kitty("27;1"),
-     {kEsc, kEsc}},
+     Kitty("27") + "7" + Kitty("27;1"),
+     {kEsc, kSeven, kEsc}},
+    {"kitty Esc pressed twice is one Esc", Kitty("27") + Kitty("27"), {kEsc}},
+    {"kitty Alt+Esc is Esc, as on the PC",
+     Kitty("27;3") + "7" + Kitty("27;3:2"),
+     {kEsc, kSeven, kEsc}},
     {"kitty Ctrl+H, Ctrl+M, Ctrl+[ and Ctrl+I are keys of their own",
      Kitty("104;5") + Kitty("109;5") + Kitty("91;5") + Kitty("105;5"),
      {Char('\b', 35), Char('\r', 50), Char('\x1b', 26), Char('\t', 23)}},
@@ -202,7 +214,7 @@ const std::vector<Row> kRows = {
      {kEnter, Char('\t', 15), kBackspace, Fn(15)}},
     {"kitty legacy forms with a lone 1", "\x1b[1A\x1b[1P\x1b[13~", {kUp, Fn(59), Fn(61)}},
     {"kitty Alt, Super and unnamed combinations are dropped",
-     Kitty("97;3") + Kitty("27;3") + Kitty("97;6") + Kitty("104;9") + Kitty("13;2") +
+     Kitty("97;3") + Kitty("27;7") + Kitty("97;6") + Kitty("104;9") + Kitty("13;2") +
          Kitty("127;5") + Kitty("57419;5") + Kitty("57441") + Kitty("32;5") + "7",
      {kSeven}},
     {"kitty releases and broken reports are dropped",
@@ -336,6 +348,53 @@ TEST(KeyDecoderTest, EscFollowedByBracketAIsUpOnlyWithinTheTimeout) {
   }
 }
 
+// A second press of Esc within the timeout adds no Esc, whether the terminal sends ESC for each
+// press or reports each press apart; a press after the timeout is an Esc of its own.
+TEST(KeyDecoderTest, EscPressedAgainWithinTheTimeoutIsOneEsc) {
+  struct Case {
+    std::string press;
+    milliseconds after;
+    std::vector<KeyEvent> keys;
+  };
+  const Case cases[] = {
+      {"\x1b", milliseconds(49), {kEsc}},
+      {"\x1b", milliseconds(50), {kEsc, kEsc}},
+      {Kitty("27"), milliseconds(49), {kEsc}},
+      {Kitty("27"), milliseconds(50), {kEsc, kEsc}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Printable(c.press) + " then " + std::to_string(c.after.count()) + " ms later");
+    KeyDecoder decoder;
+    std::vector<KeyEvent> out;
+    decoder.Feed(c.press, kStart, out);
+    decoder.Feed(c.press, kStart + c.after, out);
+    // A third press right after the second is part of the same run.
+    decoder.Feed(c.press, kStart + c.after + milliseconds(10), out);
+    decoder.Tick(kStart + c.after + milliseconds(10) + kTimeout, out);
+    EXPECT_EQ(Describe(out), Describe(c.keys));
+  }
+}
+
+// The kitty protocol's Esc that gives up a stalled paste is that press of Esc: pressed twice, it
+// gives the paste up and does nothing else, as a lone ESC pressed twice does.
+TEST(KeyDecoderTest, EscPressedTwiceOnAStalledPasteOnlyGivesItUp) {
+  for (const std::string& press : {Kitty("27"), std::string("\x1b")}) {
+    SCOPED_TRACE(Printable(press));
+    KeyDecoder decoder;
+    std::vector<KeyEvent> out;
+    decoder.Feed("\x1b[200~1", kStart, out);
+    decoder.Tick(kStart + KeyDecoder::kPasteStall, out);
+    const Time pressed = kStart + std::chrono::hours(1);
+    decoder.Feed(press, pressed, out);
+    decoder.Feed(press, pressed + milliseconds(20), out);
+    decoder.Tick(pressed + milliseconds(20) + kTimeout, out);
+    decoder.Tick(pressed + milliseconds(20) + KeyDecoder::kPasteStall, out);
+    decoder.Feed("7", pressed + std::chrono::hours(1), out);
+    EXPECT_EQ(Describe(out), Describe({PasteWaitEvent(PasteWait::kStalled),
+                                       PasteWaitEvent(PasteWait::kOver), kSeven}));
+  }
+}
+
 TEST(KeyDecoderTest, SequenceTricklingInOverSeveralReadsDecodesWhole) {
   // Each piece comes within the timeout of the one before, though the whole takes longer.
   KeyDecoder decoder;
@@ -375,7 +434,7 @@ TEST(KeyDecoderTest, RepliesAreReportedApartFromTheKeys) {
   decoder.Feed("\x1b[?6", kStart + milliseconds(1), out);
   decoder.Feed("2;22c", kStart + milliseconds(2), out);
   EXPECT_EQ(Describe(out), Describe({Char('5', 6)}));
-  using Reply = KeyDecoder::Reply;
+  using Reply = TerminalReply;
   EXPECT_EQ(decoder.TakeReplies(), (std::vector{Reply::kKeyboardFlags, Reply::kDeviceAttributes}));
   EXPECT_TRUE(decoder.TakeReplies().empty());
   // Behind an Esc key press it is still a reply; without the private marker it is none.
@@ -392,8 +451,8 @@ TEST(KeyDecoderTest, TheCellSizeIsTakenFromItsAnswer) {
   decoder.Feed("0;9t\x1b[6;22;11t5", kStart + milliseconds(1), out);
   EXPECT_EQ(Describe(out), Describe({Char('5', 6)}));
   EXPECT_EQ(decoder.TakeReplies(),
-            (std::vector{KeyDecoder::Reply::kCellSize, KeyDecoder::Reply::kCellSize}));
-  EXPECT_EQ(decoder.TakeCellPixels(), (escape_grammar::CellPixels{11, 22}));
+            (std::vector{TerminalReply::kCellSize, TerminalReply::kCellSize}));
+  EXPECT_EQ(decoder.TakeCellPixels(), (CellPixels{11, 22}));
   EXPECT_EQ(decoder.TakeCellPixels(), std::nullopt);
 }
 
@@ -622,9 +681,20 @@ TEST(KeyDecoderTest, RandomBytesNeverYieldEscOrActionKeysTheyDoNotSpell) {
     char lastByteValue = 0;
     std::vector<KeyEvent> keys;
     std::string characters;
-    // Checks the keys one call delivered; `timedOut` says whether the call came after the timeout.
-    auto check = [&](const std::vector<KeyEvent>& out, bool timedOut) {
-      int escapes = 0;
+    // Whether the bytes fed so far hold Esc pressed twice within the timeout: ESC ESC, then a
+    // byte that does not make them Alt with a sequence's key.
+    auto escTwice = [&](std::string_view fed) {
+      for (std::size_t at = fed.find("\x1b\x1b"); at != std::string_view::npos;
+           at = fed.find("\x1b\x1b", at + 1)) {
+        if (at + 2 < fed.size() && fed[at + 2] != '[' && fed[at + 2] != 'O')
+          return true;
+      }
+      return false;
+    };
+    // Checks the keys one call delivered; `timedOut` says whether the call came after the timeout,
+    // `fed` is what has been fed so far.
+    auto check = [&](const std::vector<KeyEvent>& out, bool timedOut, std::string_view fed) {
+      bool afterEsc = false;
       for (const KeyEvent& key : out) {
         SCOPED_TRACE(DescribeKey(key));
         ASSERT_EQ(key.keyText.size(), 1u);
@@ -633,10 +703,12 @@ TEST(KeyDecoderTest, RandomBytesNeverYieldEscOrActionKeysTheyDoNotSpell) {
           characters += key.keyText;
           continue;
         }
-        if (key.scanCode == 1) {
-          ++escapes;
-          ASSERT_TRUE(timedOut && lastByteValue == '\x1b');
-          ASSERT_LE(escapes, 1);
+        const bool esc = key.scanCode == 1;
+        // Escs in one run are one; after a pause the Esc that waited for it may come first.
+        ASSERT_FALSE(esc && afterEsc && !timedOut);
+        afterEsc = esc;
+        if (esc) {
+          ASSERT_TRUE((timedOut && lastByteValue == '\x1b') || escTwice(fed));
           continue;
         }
         ASSERT_EQ(actionScans.count(key.scanCode), 0u);
@@ -655,13 +727,13 @@ TEST(KeyDecoderTest, RandomBytesNeverYieldEscOrActionKeysTheyDoNotSpell) {
       const std::string_view piece =
           std::string_view(trickle.bytes).substr(begin, trickle.cuts[i] - begin);
       decoder.Feed(piece, now, out);
-      check(out, timedOut);
+      check(out, timedOut, std::string_view(trickle.bytes).substr(0, trickle.cuts[i]));
       lastByte = now;
       lastByteValue = piece.back();
     }
     std::vector<KeyEvent> out;
     decoder.Tick(now + kTimeout, out);
-    check(out, true);
+    check(out, true, trickle.bytes);
     // Characters are only ever the bytes that typed them, in order.
     std::size_t next = 0;
     for (char c : characters) {

@@ -11,10 +11,10 @@ namespace quorvel {
 namespace {
 
 // The key that the capabilities give for `bytes`, or a scan code of -1 when none does.
-KeyEvent KeyFor(const std::vector<KeyDecoder::Sequence>& keys, const std::string& bytes) {
+KeyEvent KeyFor(const std::vector<KeyString>& keys, const std::string& bytes) {
   for (const auto& sequence : keys) {
-    if (sequence.bytes == bytes)
-      return sequence.key;
+    if (sequence.bytes == bytes && sequence.key)
+      return *sequence.key;
   }
   return KeyEvent{"", -1, -1};
 }

@@ -2,12 +2,10 @@
 
 #include <string>
 
-#include "app/start_up.h"
+#include "app/program.h"
 #include "console/console.h"
 #include "screens/app_state.h"
 #include "screens/entry_screen.h"
-#include "screens/printer_channel.h"
-#include "screens/session.h"
 #include "support/fixed_clock.h"
 #include "support/recording_display.h"
 #include "support/recording_printer_port.h"
@@ -23,16 +21,16 @@ struct ProgramSession {
   ScriptedKeyboard keyboard;
   RecordingPrinterPort printerPort;
   FixedClock clock;
-  AppState state;
-  Console console{display, keyboard};
-  PrinterChannel printer{printerPort};
-  Session session{state, console, printer, clock};
+  Devices devices{display, keyboard, printerPort, clock};
+  Program program{devices};
+  AppState& state = program.state;
+  Console& console = program.console;
   int status = -1;           // the exit status, once the run has ended
   bool scriptEnded = false;  // the run was stopped waiting for a key the script did not have
 
   void Run() {
     try {
-      status = ProgramStart(session);
+      status = program.Run();
     } catch (const ScriptEnded&) {
       scriptEnded = true;
     }

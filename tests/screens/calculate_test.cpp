@@ -78,34 +78,25 @@ TEST_F(ResultsTest, AComputedCentreIsShownToThePlacesWithoutTheNearestDoublesTai
   EXPECT_TRUE(keyboard.finished());
 }
 
-// F10 with collinear entries after a circle: a singular pair clears the results, while entries
-// that qualify no pair keep the last ones and only say that there is no circle.
-TEST(StoreSolution, KeepsTheLastResultsOnlyWhenNoPairQualifies) {
+// F10 with entries that give no circle after one that did: whether no pair qualifies or the pair
+// is singular, the results screen says that there is no circle, the sketch and the report show
+// none.
+TEST(StoreSolution, SaysThereIsNoCircleWhenNoPairQualifiesOrThePairIsSingular) {
   struct Case {
     const char* name;
     Triangle points;
-    double det, centerA, centerB, radius;
   };
-  constexpr double kKept = 12345.678;
   const Case cases[] = {
-      {"same first coordinate",
-       {Point{1, 0}, Point{1, 5}, Point{1, 9}},
-       kKept,
-       kKept,
-       kKept,
-       kKept},
-      {"points 1 and 3 coincide", {Point{0, 0}, Point{2, 2}, Point{0, 0}}, 0, 0, 0, 0},
+      {"same first coordinate", {Point{1, 0}, Point{1, 5}, Point{1, 9}}},
+      {"points 1 and 3 coincide", {Point{0, 0}, Point{2, 2}, Point{0, 0}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     AppState state;
-    state.det = state.centerA = state.centerB = state.radius = kKept;
+    StoreSolution(state, SolveCircle({Point{0, 0}, Point{10, 0}, Point{0, 10}}));
+    ASSERT_EQ(state.noSolution, 0);
     StoreSolution(state, SolveCircle(c.points));
     EXPECT_EQ(state.noSolution, 1);
-    EXPECT_EQ(state.det, c.det);
-    EXPECT_EQ(state.centerA, c.centerA);
-    EXPECT_EQ(state.centerB, c.centerB);
-    EXPECT_EQ(state.radius, c.radius);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace quorvel {
 namespace {
@@ -15,6 +16,32 @@ KeyEvent WithChar(char c, int scanCode) {
 }
 
 constexpr int kGrey = 224;
+
+// The US layout's character keys, row by row, each row as its keys' make codes run from `first`,
+// unshifted and shifted: the keyboard as a user sees it.
+struct KeyRow {
+  int first;
+  std::string_view plain;
+  std::string_view shifted;
+};
+constexpr KeyRow kKeyRows[] = {
+    {2, "1234567890-=", "!@#$%^&*()_+"},
+    {16, "qwertyuiop[]", "QWERTYUIOP{}"},
+    {30, "asdfghjkl;'`", "ASDFGHJKL:\"~"},
+    {43, "\\zxcvbnm,./", "|ZXCVBNM<>?"},
+    {57, " ", " "},
+};
+
+// The make code of the key that types c, Shift or not.
+int MakeCode(char c) {
+  for (const KeyRow& row : kKeyRows) {
+    for (std::string_view keys : {row.plain, row.shifted}) {
+      if (const std::size_t at = keys.find(c); at != std::string_view::npos)
+        return row.first + static_cast<int>(at);
+    }
+  }
+  throw std::invalid_argument(std::string("no key of the main keyboard types ") + c);
+}
 
 // The keypad's scan code for a key that Num Lock turns into c.
 int KeypadScan(char c) {
@@ -57,7 +84,7 @@ int KeypadScan(char c) {
 KeyEvent Key::Char(char c) {
   if (c < 32 || c > 126)
     throw std::invalid_argument("Key::Char takes a printable character");
-  return WithChar(c, UsMakeCode(static_cast<unsigned char>(c)));
+  return WithChar(c, MakeCode(c));
 }
 
 std::vector<KeyEvent> Key::Text(std::string_view text) {

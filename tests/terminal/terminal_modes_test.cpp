@@ -8,7 +8,7 @@
 namespace quorvel {
 namespace {
 
-using Reply = escape_grammar::Reply;
+using Reply = TerminalReply;
 
 // Stand-ins for the terminfo strings, so that each shows where it is sent.
 const TerminalStrings kStrings{"<smkx>", "<rmkx>", "<cnorm>", "<rmcup>"};

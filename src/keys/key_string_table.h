@@ -8,11 +8,12 @@
 #include <string_view>
 
 #include "console/key_event.h"
+#include "keys/key_string.h"
 
 namespace quorvel {
 
-// Key strings a terminal sends and the keys they mean, looked up by the bytes that have arrived.
-class SequenceTable {
+// Key strings and the keys they mean, looked up by the bytes that have arrived.
+class KeyStringTable {
  public:
   // The longest key string at the front of some bytes, and its key (nullopt: drop the string).
   struct Match {
@@ -21,7 +22,7 @@ class SequenceTable {
   };
 
   // Adds a key string; a string already present keeps its first meaning. Empty strings are ignored.
-  void Add(std::string bytes, std::optional<KeyEvent> key);
+  void Add(KeyString keyString);
   // Whether some key string is longer than `bytes` and begins with them, so more may be coming.
   bool ExtendsBeyond(std::string_view bytes) const;
   // The longest key string that `bytes` begin with.

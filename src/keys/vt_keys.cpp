@@ -1,18 +1,27 @@
-#include "keys/unit_key.h"
+#include "keys/vt_keys.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstddef>
-#include <string_view>
+#include <string>
 #include <system_error>
-#include <vector>
 
-#include "keys/key_table.h"
+#include "keys/pc_keys.h"
 
-namespace quorvel::key_table {
+namespace quorvel::vt_keys {
 namespace {
 
-using escape_grammar::Unit;
+using pc_keys::kAlt;
+using pc_keys::kCtrl;
+using pc_keys::kShift;
+using pc_keys::NamedKey;
+using pc_keys::NamedKeyEvent;
+
+// A named key together with the modifiers a key string implies.
+struct ModifiedKey {
+  NamedKey key;
+  unsigned modifiers = 0;
+};
 
 // The numbers of a parameter string such as "1;5" (an empty field counts as 0); nullopt for the
 // private and sub-parameter forms, which no key uses.
@@ -46,35 +55,6 @@ std::optional<unsigned> Modifiers(int parameter) {
   return bits;
 }
 
-// A number of a kitty key report: a field, or its first sub-field where ':' parts follow; an empty
-// one takes the default. nullopt when it is no number.
-std::optional<int> KittyNumber(std::string_view field, int fallback) {
-  field = field.substr(0, field.find(':'));
-  if (field.empty())
-    return fallback;
-  int value = 0;
-  auto [next, error] = std::from_chars(field.data(), field.data() + field.size(), value);
-  if (error != std::errc{} || next != field.data() + field.size())
-    return std::nullopt;
-  return value;
-}
-
-// ESC [ code[:alternates] ; modifiers[:event] ; text u of the kitty keyboard protocol. A key's
-// release is not a keystroke; its repeat is, as on the PC.
-std::optional<KeyEvent> DecodeKittyKey(std::string_view parameters) {
-  const std::size_t codeEnd = std::min(parameters.find(';'), parameters.size());
-  std::string_view rest = parameters.substr(std::min(codeEnd + 1, parameters.size()));
-  rest = rest.substr(0, rest.find(';'));
-  const auto code = KittyNumber(parameters.substr(0, codeEnd), -1);
-  const auto modifiers = KittyNumber(rest, 1);
-  const std::size_t colon = rest.find(':');
-  const auto event = colon == std::string_view::npos ? std::optional<int>(1)
-                                                     : KittyNumber(rest.substr(colon + 1), 1);
-  if (!code || !modifiers || !event || *modifiers < 1 || *event == 3)
-    return std::nullopt;
-  return KittyKey(*code, static_cast<unsigned>(*modifiers - 1));
-}
-
 // The key that a letter final byte names, after CSI and after SS3 alike.
 std::optional<NamedKey> LetterKey(unsigned char final) {
   switch (final) {
@@ -103,13 +83,65 @@ std::optional<NamedKey> LetterKey(unsigned char final) {
   }
 }
 
-// The key of ESC [ parameters intermediates final; `extra` holds modifiers from an ESC prefix.
-std::optional<KeyEvent> DecodeCsi(std::string_view parameters, std::string_view intermediates,
-                                  unsigned char final, unsigned extra) {
-  if (final == 'u' && intermediates.empty()) {
-    // Alt with a key is sent as a modifier of the report, not as an ESC before it.
-    return extra == 0 ? DecodeKittyKey(parameters) : std::nullopt;
+// The key of a numbered key string, ESC [ number ~.
+std::optional<ModifiedKey> NumberedKey(int number) {
+  switch (number) {
+    case 1:  // VT220 Find, where xterm and the Linux console put Home
+    case 7:  // rxvt
+      return ModifiedKey{NamedKey::kHome};
+    case 2:
+      return ModifiedKey{NamedKey::kInsert};
+    case 3:
+      return ModifiedKey{NamedKey::kDelete};
+    case 4:  // VT220 Select
+    case 8:  // rxvt
+      return ModifiedKey{NamedKey::kEnd};
+    case 5:
+      return ModifiedKey{NamedKey::kPageUp};
+    case 6:
+      return ModifiedKey{NamedKey::kPageDown};
+    case 11:  // rxvt F1 to F4 (xterm sends ESC O P to S)
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+      return ModifiedKey{static_cast<NamedKey>(number - 11)};
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21:
+      return ModifiedKey{static_cast<NamedKey>(number - 12)};
+    case 23:
+      return ModifiedKey{NamedKey::kF11};
+    case 24:
+      return ModifiedKey{NamedKey::kF12};
+    // F13 to F20: Shift+F3 to Shift+F10 on rxvt and the Linux console.
+    case 25:
+      return ModifiedKey{NamedKey::kF3, kShift};
+    case 26:
+      return ModifiedKey{NamedKey::kF4, kShift};
+    case 28:
+    case 29:
+      return ModifiedKey{static_cast<NamedKey>(number - 24), kShift};
+    case 31:
+    case 32:
+    case 33:
+    case 34:
+      return ModifiedKey{static_cast<NamedKey>(number - 25), kShift};
+    case 57427:  // the kitty keyboard protocol's keypad 5 with Num Lock off, in this form
+      return ModifiedKey{NamedKey::kBegin};
+    default:
+      return std::nullopt;
   }
+}
+
+}  // namespace
+
+std::optional<KeyEvent> ControlSequenceKey(std::string_view parameters,
+                                           std::string_view intermediates, unsigned char final,
+                                           bool alt) {
+  const unsigned extra = alt ? kAlt : 0;
   auto values = Parameters(parameters);
   if (!intermediates.empty() || !values)
     return std::nullopt;
@@ -126,7 +158,7 @@ std::optional<KeyEvent> DecodeCsi(std::string_view parameters, std::string_view 
   if (final >= 'a' && final <= 'd' && values->empty())  // rxvt's Shift+arrows
     return NamedKeyEvent(*LetterKey(final - 'a' + 'A'), kShift | extra);
   if (final == 'Z' && values->empty() && extra == 0)
-    return ShiftTabKey();
+    return pc_keys::ShiftTabKey();
   // ESC [ number ~, with xterm's ;modifier, or with rxvt's '^' (Ctrl) and '@' (Ctrl+Shift).
   if (final != '~' && final != '^' && final != '@')
     return std::nullopt;
@@ -149,13 +181,11 @@ std::optional<KeyEvent> DecodeCsi(std::string_view parameters, std::string_view 
   return NamedKeyEvent(numbered->key, modifiers);
 }
 
-// The key of ESC O parameters final; `extra` holds modifiers from an ESC prefix.
-std::optional<KeyEvent> DecodeSs3(std::string_view parameters, unsigned char final,
-                                  unsigned extra) {
+std::optional<KeyEvent> Ss3Key(std::string_view parameters, unsigned char final, bool alt) {
   auto values = Parameters(parameters);
   if (!values || values->size() > 2)
     return std::nullopt;
-  unsigned modifiers = extra;
+  unsigned modifiers = alt ? kAlt : 0;
   // Some terminals put a modifier between ESC O and the final byte: ESC O 5 A, ESC O 1;2 P.
   if (!values->empty()) {
     auto given = Modifiers(values->back());
@@ -172,27 +202,47 @@ std::optional<KeyEvent> DecodeSs3(std::string_view parameters, unsigned char fin
   return KeypadKey(final);
 }
 
-}  // namespace
-
-std::optional<KeyEvent> UnitKey(const Unit& unit) {
-  const unsigned extra = unit.escPrefix ? kAlt : 0;
-  switch (unit.kind) {
-    case Unit::Kind::kNone:
+std::optional<KeyEvent> KeypadKey(unsigned char final) {
+  // Keypad 0 to 9 send ESC O p to ESC O y.
+  if (final >= 'p' && final <= 'y')
+    return pc_keys::KeypadKey(static_cast<char>('0' + (final - 'p')));
+  switch (final) {
+    case 'n':
+      return pc_keys::KeypadKey('.');
+    case 'k':
+      return pc_keys::KeypadKey('+');
+    case 'm':
+      return pc_keys::KeypadKey('-');
+    case 'j':
+      return pc_keys::KeypadKey('*');
+    case 'o':
+      return pc_keys::KeypadKey('/');
+    case 'l':
+      return pc_keys::KeypadKey(',');
+    case 'X':
+      return pc_keys::KeypadKey('=');
+    case 'M':
+      return pc_keys::KeypadKey('\r');
+    default:
       return std::nullopt;
-    case Unit::Kind::kCharacter:
-      return CharacterKey(unit.byte);
-    case Unit::Kind::kControl:
-      return ControlKey(unit.byte);
-    case Unit::Kind::kAltCharacter:
-      return AltCharacterKey(unit.byte);
-    case Unit::Kind::kEsc:
-      return EscKey();
-    case Unit::Kind::kControlSequence:
-      return DecodeCsi(unit.parameters, unit.intermediates, unit.byte, extra);
-    case Unit::Kind::kSs3:
-      return DecodeSs3(unit.parameters, unit.byte, extra);
   }
-  return std::nullopt;
 }
 
-}  // namespace quorvel::key_table
+std::vector<KeyString> BuiltInKeyStrings() {
+  std::vector<KeyString> keyStrings;
+  // The Linux console's F1 to F5.
+  for (char letter = 'A'; letter <= 'E'; ++letter) {
+    auto key = static_cast<NamedKey>(letter - 'A');
+    keyStrings.push_back({std::string("\x1b[[") + letter, NamedKeyEvent(key, 0)});
+  }
+  // rxvt ends its Shift forms of the editing keys, F11 and F12 with '$', which the grammar reads
+  // as an intermediate byte rather than the end of the sequence.
+  for (int number : {2, 3, 5, 6, 7, 8, 23, 24}) {
+    ModifiedKey named = *NumberedKey(number);
+    keyStrings.push_back({"\x1b[" + std::to_string(number) + "$",
+                          NamedKeyEvent(named.key, named.modifiers | kShift)});
+  }
+  return keyStrings;
+}
+
+}  // namespace quorvel::vt_keys

@@ -1,18 +1,18 @@
-#include "keys/sequence_table.h"
+#include "keys/key_string_table.h"
 
 #include <algorithm>
 #include <utility>
 
 namespace quorvel {
 
-void SequenceTable::Add(std::string bytes, std::optional<KeyEvent> key) {
-  if (bytes.empty())
+void KeyStringTable::Add(KeyString keyString) {
+  if (keyString.bytes.empty())
     return;
-  longest_ = std::max(longest_, bytes.size());
-  keys_.try_emplace(std::move(bytes), std::move(key));
+  longest_ = std::max(longest_, keyString.bytes.size());
+  keys_.try_emplace(std::move(keyString.bytes), std::move(keyString.key));
 }
 
-bool SequenceTable::ExtendsBeyond(std::string_view bytes) const {
+bool KeyStringTable::ExtendsBeyond(std::string_view bytes) const {
   // The strings that begin with `bytes` sort together, right from `bytes` itself.
   auto it = keys_.lower_bound(bytes);
   if (it != keys_.end() && it->first == bytes)
@@ -20,7 +20,7 @@ bool SequenceTable::ExtendsBeyond(std::string_view bytes) const {
   return it != keys_.end() && it->first.starts_with(bytes);
 }
 
-std::optional<SequenceTable::Match> SequenceTable::LongestMatch(std::string_view bytes) const {
+std::optional<KeyStringTable::Match> KeyStringTable::LongestMatch(std::string_view bytes) const {
   for (std::size_t length = std::min(bytes.size(), longest_); length > 0; --length) {
     auto it = keys_.find(bytes.substr(0, length));
     if (it != keys_.end())
