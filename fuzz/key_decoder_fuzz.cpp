@@ -252,6 +252,12 @@ bool AttributesReplyAt(std::string_view bytes, std::size_t at) {
          parameters->find_first_not_of("0123456789;", 1) == std::string_view::npos;
 }
 
+bool CellSizeReplyAt(std::string_view bytes, std::size_t at) {
+  const auto parameters = ParametersAt(bytes, at, 't');
+  return parameters && parameters->starts_with("6;") &&
+         parameters->find_first_not_of("0123456789;", 2) == std::string_view::npos;
+}
+
 // What the bytes hold that lets the decoder deliver Esc at once or report an answer.
 struct Forms {
   std::size_t kittyEsc = 0;        // ESC [ 27 ... u reports of Esc (or after the 8-bit CSI)
@@ -259,6 +265,7 @@ struct Forms {
   std::size_t escEsc = 0;          // ESC ESC before a byte that makes no sequence of them: Esc
   std::size_t flagsReplies = 0;
   std::size_t attributesReplies = 0;
+  std::size_t cellSizeReplies = 0;
 };
 
 Forms CountForms(std::string_view bytes) {
@@ -267,9 +274,11 @@ Forms CountForms(std::string_view bytes) {
        at = bytes.find_first_of("\x1b\x9b", at + 1)) {
     const bool flags = FlagsReplyAt(bytes, at);
     const bool attributes = AttributesReplyAt(bytes, at);
+    const bool cellSize = CellSizeReplyAt(bytes, at);
     forms.flagsReplies += flags ? 1 : 0;
     forms.attributesReplies += attributes ? 1 : 0;
-    if ((flags || attributes) && at > 0 && bytes[at - 1] == '\x1b')
+    forms.cellSizeReplies += cellSize ? 1 : 0;
+    if ((flags || attributes || cellSize) && at > 0 && bytes[at - 1] == '\x1b')
       ++forms.escBeforeReply;
     if (bytes.substr(at, 2) == "\x1b\x1b" && at + 2 < bytes.size() && bytes[at + 2] != '[' &&
         bytes[at + 2] != 'O')
@@ -337,6 +346,7 @@ std::vector<KeyEvent> DecodeChecked(const Schedule& schedule,
   std::size_t escFedSinceReset = 0;
   std::size_t flagsReplies = 0;
   std::size_t attributesReplies = 0;
+  std::size_t cellSizeReplies = 0;
   std::string history;
 
   // Any deadline runs from the last byte: the Esc timeout's, or once a paste has begun since the
@@ -367,13 +377,26 @@ std::vector<KeyEvent> DecodeChecked(const Schedule& schedule,
     if (replies.empty())
       return;
     allReplies.insert(allReplies.end(), replies.begin(), replies.end());
-    for (TerminalReply reply : replies)
-      ++(reply == TerminalReply::kKeyboardFlags ? flagsReplies : attributesReplies);
+    for (TerminalReply reply : replies) {
+      switch (reply) {
+        case TerminalReply::kKeyboardFlags:
+          ++flagsReplies;
+          break;
+        case TerminalReply::kDeviceAttributes:
+          ++attributesReplies;
+          break;
+        case TerminalReply::kCellSize:
+          ++cellSizeReplies;
+          break;
+      }
+    }
     const Forms forms = CountForms(everything);
-    Require(flagsReplies <= forms.flagsReplies && attributesReplies <= forms.attributesReplies,
+    Require(flagsReplies <= forms.flagsReplies && attributesReplies <= forms.attributesReplies &&
+                cellSizeReplies <= forms.cellSizeReplies,
             "an answer is reported only for an answer in the bytes", [&] {
               return history + "reported " + std::to_string(flagsReplies) + " flags, " +
-                     std::to_string(attributesReplies) + " attributes";
+                     std::to_string(attributesReplies) + " attributes, " +
+                     std::to_string(cellSizeReplies) + " cell sizes";
             });
   };
 
