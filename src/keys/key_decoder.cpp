@@ -60,15 +60,15 @@ Decoded Step(const KeyStringTable& table, std::string_view bytes, bool settle) {
   if (!settle && table.ExtendsBeyond(bytes))
     return Decoded{};
   if (auto match = table.LongestMatch(bytes))
-    return Decoded{Unit::Status::kDone, match->length, match->key, std::nullopt};
+    return Decoded{Unit::Status::kDone, match->length, match->key, std::nullopt, {}};
   const Unit unit = escape_grammar::Parse(bytes);
   if (!settle || unit.status == Unit::Status::kDone)
     return Decoded{unit.status, unit.length, KeyOf(unit), unit.reply, unit.cellPixels};
   // Still alone when the time is up, an ESC is the Esc key, and so are two: Alt+Esc, which the
   // PC reads as Esc, or Esc pressed twice. Anything else unfinished is no key.
   if (bytes == "\x1b" || bytes == "\x1b\x1b")
-    return Decoded{Unit::Status::kDone, bytes.size(), pc_keys::EscKey(), std::nullopt};
-  return Decoded{Unit::Status::kDone, bytes.size(), std::nullopt, std::nullopt};
+    return Decoded{Unit::Status::kDone, bytes.size(), pc_keys::EscKey(), std::nullopt, {}};
+  return Decoded{Unit::Status::kDone, bytes.size(), std::nullopt, std::nullopt, {}};
 }
 
 // Whether a terminfo string can stand for a key without taking Esc or a character away.
