@@ -1,5 +1,7 @@
-// The software extended type against the x87 itself, bit for bit: operation sequences on four
-// registers, each result compared as an 80-bit image, rounded to double, and in every comparison.
+// The software extended type against the x87 itself, bit for bit, in both its forms (on the
+// compiler's 128-bit integers and on pairs of 64-bit halves, as 32-bit targets build it):
+// operation sequences on four registers, each result compared as an 80-bit image, rounded to
+// double, and in every comparison.
 //
 // Input: operands, then operations. Each operand byte says how the next bytes make a value: an
 // 80-bit image whose exponent is pulled towards the hard places (subnormals, overflow, double's
@@ -21,9 +23,10 @@ namespace {
 constexpr std::uint64_t kIntegerBit = std::uint64_t{1} << 63;
 constexpr int kRegisters = 4;
 
-struct Pair {
+struct Values {
   NativeExtended native;
-  SoftExtended soft;
+  SoftExtendedOnInt128 soft;
+  SoftExtendedOnPairs pairs;
 };
 
 std::string Image(const ExtendedBits& bits) {
@@ -52,19 +55,19 @@ int HardExponent(std::uint8_t where, std::uint8_t offset) {
   }
 }
 
-Pair ReadOperand(ByteReader& in) {
+Values ReadOperand(ByteReader& in) {
   const std::uint8_t kind = in.Byte();
   switch (kind % 4) {
     case 0: {
       const std::uint64_t word = in.Word();
       const auto value = static_cast<std::int64_t>(word);
-      return {NativeExtended(value), SoftExtended(value)};
+      return {NativeExtended(value), SoftExtendedOnInt128(value), SoftExtendedOnPairs(value)};
     }
     case 1: {
       const std::uint64_t word = in.Word();
       double value = 0;
       std::memcpy(&value, &word, sizeof value);
-      return {NativeExtended(value), SoftExtended(value)};
+      return {NativeExtended(value), SoftExtendedOnInt128(value), SoftExtendedOnPairs(value)};
     }
     default: {
       const std::uint8_t where = in.Byte();
@@ -89,38 +92,57 @@ Pair ReadOperand(ByteReader& in) {
       significand = biased == 0 ? significand & ~kIntegerBit : significand | kIntegerBit;
       const auto sign = static_cast<std::uint16_t>((kind & 0x80) << 8);
       const ExtendedBits bits{significand, static_cast<std::uint16_t>(sign | biased)};
-      return {NativeExtended::FromBits(bits), SoftExtended::FromBits(bits)};
+      return {NativeExtended::FromBits(bits), SoftExtendedOnInt128::FromBits(bits),
+              SoftExtendedOnPairs::FromBits(bits)};
     }
   }
 }
 
-void Check(const Pair& value, const char* operation, const Pair& a, const Pair& b) {
+std::uint64_t DoubleBits(double x) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &x, sizeof bits);
+  return bits;
+}
+
+// One form of the software type against the x87's result.
+template <typename Soft>
+void CheckForm(const NativeExtended& native, const Soft& soft, const char* form,
+               const char* operation, const Values& a, const Values& b) {
   const auto details = [&] {
     return std::string(operation) + " of " + Image(a.native.Bits()) + " and " +
-           Image(b.native.Bits()) + ": x87 " + Image(value.native.Bits()) + ", software " +
-           Image(value.soft.Bits());
+           Image(b.native.Bits()) + ": x87 " + Image(native.Bits()) + ", software on " + form +
+           " " + Image(soft.Bits());
   };
-  Require(value.native.Bits() == value.soft.Bits(), "the same 80-bit result", details);
-  const double native = static_cast<double>(value.native);
-  const double soft = static_cast<double>(value.soft);
-  std::uint64_t nativeBits = 0;
-  std::uint64_t softBits = 0;
-  std::memcpy(&nativeBits, &native, sizeof nativeBits);
-  std::memcpy(&softBits, &soft, sizeof softBits);
-  Require(nativeBits == softBits, "the same double", details);
-  if (value.native >= 0 && value.native < 18446744073709551616.0) {
-    Require(value.native.ToUint64() == value.soft.ToUint64(), "the same whole part", details);
+  Require(native.Bits() == soft.Bits(), "the same 80-bit result", details);
+  Require(DoubleBits(static_cast<double>(native)) == DoubleBits(static_cast<double>(soft)),
+          "the same double", details);
+  if (native >= 0 && native < 18446744073709551616.0) {
+    Require(native.ToUint64() == soft.ToUint64(), "the same whole part", details);
   }
 }
 
-void CheckComparisons(const Pair& a, const Pair& b) {
-  const auto details = [&] { return Image(a.native.Bits()) + " and " + Image(b.native.Bits()); };
-  Require((a.native == b.native) == (a.soft == b.soft), "==", details);
-  Require((a.native != b.native) == (a.soft != b.soft), "!=", details);
-  Require((a.native < b.native) == (a.soft < b.soft), "<", details);
-  Require((a.native <= b.native) == (a.soft <= b.soft), "<=", details);
-  Require((a.native > b.native) == (a.soft > b.soft), ">", details);
-  Require((a.native >= b.native) == (a.soft >= b.soft), ">=", details);
+void Check(const Values& value, const char* operation, const Values& a, const Values& b) {
+  CheckForm(value.native, value.soft, "__int128", operation, a, b);
+  CheckForm(value.native, value.pairs, "pairs", operation, a, b);
+}
+
+template <typename Soft>
+void CheckFormComparisons(const Values& a, const Values& b, const Soft& x, const Soft& y,
+                          const char* form) {
+  const auto details = [&] {
+    return Image(a.native.Bits()) + " and " + Image(b.native.Bits()) + ", software on " + form;
+  };
+  Require((a.native == b.native) == (x == y), "==", details);
+  Require((a.native != b.native) == (x != y), "!=", details);
+  Require((a.native < b.native) == (x < y), "<", details);
+  Require((a.native <= b.native) == (x <= y), "<=", details);
+  Require((a.native > b.native) == (x > y), ">", details);
+  Require((a.native >= b.native) == (x >= y), ">=", details);
+}
+
+void CheckComparisons(const Values& a, const Values& b) {
+  CheckFormComparisons(a, b, a.soft, b.soft, "__int128");
+  CheckFormComparisons(a, b, a.pairs, b.pairs, "pairs");
 }
 
 }  // namespace
@@ -130,52 +152,53 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace quorvel;
   using namespace quorvel::fuzz;
   ByteReader in(data, size);
-  Pair registers[kRegisters];
-  for (Pair& r : registers) {
+  Values registers[kRegisters];
+  for (Values& r : registers) {
     r = ReadOperand(in);
     Check(r, "load", r, r);
   }
   while (!in.AtEnd()) {
     const std::uint8_t code = in.Byte();
     const std::uint8_t places = in.Byte();
-    Pair& target = registers[places % kRegisters];
-    const Pair a = registers[(places / 4) % kRegisters];
-    const Pair b = registers[(places / 16) % kRegisters];
-    Pair result;
+    Values& target = registers[places % kRegisters];
+    const Values a = registers[(places / 4) % kRegisters];
+    const Values b = registers[(places / 16) % kRegisters];
+    Values result;
     const char* name = "";
     switch (code % 10) {
       case 0:
-        result = {a.native + b.native, a.soft + b.soft};
+        result = {a.native + b.native, a.soft + b.soft, a.pairs + b.pairs};
         name = "+";
         break;
       case 1:
-        result = {a.native - b.native, a.soft - b.soft};
+        result = {a.native - b.native, a.soft - b.soft, a.pairs - b.pairs};
         name = "-";
         break;
       case 2:
-        result = {a.native * b.native, a.soft * b.soft};
+        result = {a.native * b.native, a.soft * b.soft, a.pairs * b.pairs};
         name = "*";
         break;
       case 3:
-        result = {a.native / b.native, a.soft / b.soft};
+        result = {a.native / b.native, a.soft / b.soft, a.pairs / b.pairs};
         name = "/";
         break;
       case 4:
-        result = {Sqrt(a.native), Sqrt(a.soft)};
+        result = {Sqrt(a.native), Sqrt(a.soft), Sqrt(a.pairs)};
         name = "sqrt";
         break;
       case 5:
-        result = {-a.native, -a.soft};
+        result = {-a.native, -a.soft, -a.pairs};
         name = "negation";
         break;
       case 6:
-        result = {Abs(a.native), Abs(a.soft)};
+        result = {Abs(a.native), Abs(a.soft), Abs(a.pairs)};
         name = "abs";
         break;
       case 7: {
         // Stored to double and read back, as a formula's result is.
         const double stored = static_cast<double>(a.native);
-        result = {NativeExtended(stored), SoftExtended(stored)};
+        result = {NativeExtended(stored), SoftExtendedOnInt128(stored),
+                  SoftExtendedOnPairs(stored)};
         name = "store";
         break;
       }
