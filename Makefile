@@ -54,13 +54,14 @@ fuzz:
 	@cmake --build --preset fuzz -j $(JOBS)
 	@scripts/run-fuzz.sh $(FUZZ_SECONDS)
 
-# arm64 and s390x builds run under qemu-user, the golden digits checked on both; leaves
-# build-cross-aarch64/quorvel and build-cross-s390x/quorvel.
+# arm64, armhf, i386, s390x and ppc64el builds run under qemu-user, the golden digits checked on
+# each; leaves build-cross-<architecture>/quorvel for each (build-cross-aarch64 for arm64).
 cross-test: deps
 	@JOBS=$(JOBS) scripts/cross-test.sh
 
 clean:
-	rm -rf build build-asan build-fuzz build-soft build-cross-aarch64 build-cross-s390x
+	rm -rf build build-asan build-fuzz build-soft build-pairs build-cross-aarch64 build-cross-armhf \
+		build-cross-i386 build-cross-s390x build-cross-ppc64el
 
 # The Debian package, unsigned, left in build/deb/; it is built in a copy of the tree under build/.
 .PHONY: deb
