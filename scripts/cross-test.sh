@@ -10,11 +10,11 @@
 #   with the libraries of Debian's packages in a sysroot (scripts/cross-sysroot.sh), under qemu -L.
 # Leaves build-cross-aarch64/quorvel, build-cross-armhf/quorvel, build-cross-i386/quorvel,
 # build-cross-s390x/quorvel and build-cross-ppc64el/quorvel. Installs what it needs first.
-# Arguments, if any, name the architectures to run (arm64 armhf i386 s390x ppc64el); none runs all.
+# Arguments, if any, name the architectures to run (arm64 s390x armhf i386 ppc64el); none runs all.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs="${JOBS:-$(nproc 2>/dev/null || echo 2)}"
-all=(arm64 armhf i386 s390x ppc64el)
+all=(arm64 s390x armhf i386 ppc64el)
 if [ $# -gt 0 ]; then
   wanted=("$@")
 else
