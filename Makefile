@@ -72,14 +72,14 @@ fuzz:
 	@cmake --build --preset fuzz -j $(JOBS)
 	@scripts/run-fuzz.sh $(FUZZ_SECONDS)
 
-# arm64 and s390x builds run under qemu-user, the golden digits checked on both; leaves
-# build-cross-aarch64/quorvel and build-cross-s390x/quorvel. The script installs its own
-# packages, after adding the arm64 architecture.
+# arm64, armhf, i386, s390x and ppc64el builds run under qemu-user, the golden digits checked on
+# each; leaves build-cross-<architecture>/quorvel for each (build-cross-aarch64 for arm64). The
+# script installs its own packages, after adding the architectures.
 cross-test:
 	@JOBS=$(JOBS) scripts/cross-test.sh
 
 clean:
-	rm -rf build build-asan build-tsan build-fuzz build-soft build-cross-*
+	rm -rf build build-asan build-tsan build-fuzz build-soft build-pairs build-cross-*
 
 # The Debian package, unsigned, left in build/deb/; it is built in a copy of the tree under build/.
 deb:

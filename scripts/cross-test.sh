@@ -1,14 +1,28 @@
 #!/usr/bin/env bash
-# Builds the program for arm64 and for s390x (big-endian) with Debian's cross compilers and runs
-# its tests under qemu-user: for arm64 the whole program and the whole suite, with the arm64
-# libraries installed beside the host's through multiarch and run through binfmt_misc; for s390x
-# the program and the numeric, solver, batch and golden tests, with the libraries of Debian's
-# s390x packages in a sysroot, under qemu-s390x -L. Then each cross-built program's batch mode
-# must write the golden file's digits. Leaves build-cross-aarch64/quorvel and
-# build-cross-s390x/quorvel. Installs what it needs first.
+# Builds the program for other Debian architectures with Debian's cross compilers and runs its
+# tests under qemu-user, then checks that each cross-built program's batch mode writes the golden
+# file's digits:
+# - arm64, armhf (32-bit ARM) and i386: the whole program and the whole suite, with the
+#   architecture's libraries installed beside the host's through multiarch. arm64 and armhf
+#   programs run through binfmt_misc; the i386 test programs run under qemu-i386, and a program
+#   they start runs on this machine's processor, which runs i386 code itself.
+# - s390x (big-endian) and ppc64el: the program and the numeric, solver, batch and golden tests,
+#   with the libraries of Debian's packages in a sysroot (scripts/cross-sysroot.sh), under qemu -L.
+# Leaves build-cross-aarch64/quorvel, build-cross-armhf/quorvel, build-cross-i386/quorvel,
+# build-cross-s390x/quorvel and build-cross-ppc64el/quorvel. Installs what it needs first.
+# Arguments, if any, name the architectures to run (arm64 s390x armhf i386 ppc64el); none runs all.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs="${JOBS:-$(nproc 2>/dev/null || echo 2)}"
+all=(arm64 s390x armhf i386 ppc64el)
+if [ $# -gt 0 ]; then
+  wanted=("$@")
+else
+  wanted=("${all[@]}")
+fi
+for arch in "${wanted[@]}"; do
+  [[ " ${all[*]} " == *" $arch "* ]] || { echo "cross-test: no architecture $arch" >&2; exit 2; }
+done
 export DEBIAN_FRONTEND=noninteractive
 lock=(-o DPkg::Lock::Timeout=600)
 as_root=()
@@ -16,10 +30,18 @@ if [ "$(id -u)" -ne 0 ]; then
   as_root=(sudo)
 fi
 
-host=(g++-aarch64-linux-gnu g++-s390x-linux-gnu qemu-user qemu-user-binfmt googletest cmake
-      pkg-config)
-arm64=(libncurses-dev:arm64 libcups2-dev:arm64
-       libgtest-dev:arm64 libgmock-dev:arm64 libmpfr-dev:arm64 libgmp-dev:arm64 libvterm-dev:arm64)
+host=(g++-aarch64-linux-gnu g++-arm-linux-gnueabihf g++-i686-linux-gnu g++-s390x-linux-gnu
+      g++-powerpc64le-linux-gnu qemu-user qemu-user-binfmt googletest cmake pkg-config)
+# The libraries of the multiarch builds, for each of their architectures.
+libraries=(libncurses-dev libcups2-dev libgtest-dev libgmock-dev libmpfr-dev libgmp-dev
+           libvterm-dev)
+multiarch=(arm64 armhf i386)
+foreign=()
+for arch in "${multiarch[@]}"; do
+  for library in "${libraries[@]}"; do
+    foreign+=("$library:$arch")
+  done
+done
 
 # The packages not installed: a name without an architecture means this machine's (or all).
 native=$(dpkg --print-architecture)
@@ -38,7 +60,7 @@ install_packages() {
   mapfile -t wanted < <(missing "$@")
   [ ${#wanted[@]} -eq 0 ] && return 0
   echo "cross-test: installing ${wanted[*]}" >&2
-  # The arm64 libraries must come in beside the host's; should apt want to remove anything to
+  # The foreign libraries must come in beside the host's; should apt want to remove anything to
   # make room, nothing is done.
   if "${as_root[@]}" apt-get "${lock[@]}" -s install --no-install-recommends "${wanted[@]}" \
       </dev/null | grep -q '^Remv'; then
@@ -49,26 +71,28 @@ install_packages() {
     </dev/null
 }
 
-updated=false
-if ! dpkg --print-foreign-architectures | grep -qx arm64; then
-  "${as_root[@]}" dpkg --add-architecture arm64
-  "${as_root[@]}" apt-get "${lock[@]}" update -q </dev/null
-  updated=true
-fi
-if [ -n "$(missing "${host[@]}" "${arm64[@]}")" ] && ! $updated; then
+added=false
+for arch in "${multiarch[@]}"; do
+  if ! dpkg --print-foreign-architectures | grep -qx "$arch"; then
+    "${as_root[@]}" dpkg --add-architecture "$arch"
+    added=true
+  fi
+done
+if $added || [ -n "$(missing "${host[@]}" "${foreign[@]}")" ]; then
   "${as_root[@]}" apt-get "${lock[@]}" update -q </dev/null
 fi
 install_packages "${host[@]}"
-install_packages "${arm64[@]}"
+install_packages "${foreign[@]}"
 
-# binfmt_misc hands an arm64 or s390x program to qemu when it is started, by a test as by anyone.
+# binfmt_misc hands a program of another processor to qemu when it is started, by a test as by
+# anyone. i386 is left to the processor itself.
 binfmt=/proc/sys/fs/binfmt_misc
 if [ ! -e "$binfmt/register" ]; then
   "${as_root[@]}" mount -t binfmt_misc binfmt_misc "$binfmt"
 fi
-for arch in aarch64 s390x; do
-  if [ ! -e "$binfmt/qemu-$arch" ]; then
-    "${as_root[@]}" sh -c "cat /usr/lib/binfmt.d/qemu-$arch.conf > $binfmt/register"
+for qemu in aarch64 arm s390x ppc64le; do
+  if [ ! -e "$binfmt/qemu-$qemu" ]; then
+    "${as_root[@]}" sh -c "cat /usr/lib/binfmt.d/qemu-$qemu.conf > $binfmt/register"
   fi
 done
 
@@ -93,38 +117,63 @@ check_batch() {
   echo "cross-test: $name batch output matches the golden file ($(wc -l <"$golden_output") lines)"
 }
 
-echo "cross-test: arm64"
-if [ ! -f build-cross-aarch64/CMakeCache.txt ]; then
-  cmake -S . -B build-cross-aarch64 -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchain-aarch64.cmake" \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_BENCHMARKS=OFF >/dev/null
-fi
-cmake --build build-cross-aarch64 -j "$jobs"
 # Peak memory under qemu-user is the emulator's as much as the program's: the tests that bound it
 # leave the bound out there, and keep the rest.
 export QUORVEL_EMULATED=1
-ctest --test-dir build-cross-aarch64 -j "$jobs" --timeout 120 --output-on-failure
-check_batch arm64 build-cross-aarch64/quorvel
 
-echo "cross-test: s390x"
-scripts/cross-s390x-sysroot.sh
-sysroot="$PWD/build-cross-s390x/sysroot"
-if [ ! -f "$sysroot/usr/lib/s390x-linux-gnu/cmake/GTest/GTestConfig.cmake" ]; then
-  cmake -S /usr/src/googletest -B build-cross-s390x/googletest \
-    -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchain-s390x.cmake" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_INSTALL_PREFIX="$sysroot/usr" -DCMAKE_INSTALL_LIBDIR=lib/s390x-linux-gnu >/dev/null
-  cmake --build build-cross-s390x/googletest -j "$jobs"
-  cmake --install build-cross-s390x/googletest >/dev/null
-fi
-if [ ! -f build-cross-s390x/CMakeCache.txt ]; then
-  cmake -S . -B build-cross-s390x -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchain-s390x.cmake" \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_TERMINAL_TESTS=OFF >/dev/null
-fi
-cmake --build build-cross-s390x -j "$jobs" \
-  --target quorvel numeric_tests solver_tests batch_tests golden_tests
-# A test that starts the program has it started through binfmt_misc, which reads the sysroot
-# from QEMU_LD_PREFIX.
-QEMU_LD_PREFIX="$sysroot" ctest --test-dir build-cross-s390x -j "$jobs" --timeout 120 \
-  --output-on-failure -E '_NOT_BUILT$'
-check_batch s390x qemu-s390x -L "$sysroot" build-cross-s390x/quorvel
+# A multiarch build: the whole program and suite. Arguments: the architecture's name, its build
+# folder, its toolchain file and the command that runs its program.
+multiarch_build() {
+  local name=$1 folder=$2 toolchain=$3
+  shift 3
+  if [ ! -f "$folder/CMakeCache.txt" ]; then
+    cmake -S . -B "$folder" -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/$toolchain" \
+      -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_BENCHMARKS=OFF >/dev/null
+  fi
+  cmake --build "$folder" -j "$jobs"
+  ctest --test-dir "$folder" -j "$jobs" --timeout 120 --output-on-failure
+  check_batch "$name" "$@" "$folder/quorvel"
+}
 
-echo "cross-test: passed in $((SECONDS - start)) s after the packages"
+# A sysroot build: the program and the numeric, solver, batch and golden tests. Arguments: the
+# Debian architecture, its GNU triplet and its qemu.
+sysroot_build() {
+  local arch=$1 triplet=$2 qemu=$3
+  local folder="build-cross-$arch"
+  local sysroot="$PWD/$folder/sysroot"
+  scripts/cross-sysroot.sh "$arch"
+  if [ ! -f "$sysroot/usr/lib/$triplet/cmake/GTest/GTestConfig.cmake" ]; then
+    cmake -S /usr/src/googletest -B "$folder/googletest" \
+      -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchain-$arch.cmake" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DCMAKE_INSTALL_PREFIX="$sysroot/usr" -DCMAKE_INSTALL_LIBDIR="lib/$triplet" >/dev/null
+    cmake --build "$folder/googletest" -j "$jobs"
+    cmake --install "$folder/googletest" >/dev/null
+  fi
+  if [ ! -f "$folder/CMakeCache.txt" ]; then
+    cmake -S . -B "$folder" -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchain-$arch.cmake" \
+      -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_TERMINAL_TESTS=OFF >/dev/null
+  fi
+  cmake --build "$folder" -j "$jobs" \
+    --target quorvel numeric_tests solver_tests batch_tests golden_tests
+  # A test that starts the program has it started through binfmt_misc, which reads the sysroot
+  # from QEMU_LD_PREFIX.
+  QEMU_LD_PREFIX="$sysroot" ctest --test-dir "$folder" -j "$jobs" --timeout 120 \
+    --output-on-failure -E '_NOT_BUILT$'
+  check_batch "$arch" "$qemu" -L "$sysroot" "$folder/quorvel"
+}
+
+times=()
+for arch in "${wanted[@]}"; do
+  echo "cross-test: $arch"
+  began=$SECONDS
+  case $arch in
+    arm64) multiarch_build arm64 build-cross-aarch64 toolchain-aarch64.cmake ;;
+    armhf) multiarch_build armhf build-cross-armhf toolchain-armhf.cmake ;;
+    i386) multiarch_build i386 build-cross-i386 toolchain-i386.cmake qemu-i386 ;;
+    s390x) sysroot_build s390x s390x-linux-gnu qemu-s390x ;;
+    ppc64el) sysroot_build ppc64el powerpc64le-linux-gnu qemu-ppc64le ;;
+  esac
+  times+=("$arch $((SECONDS - began)) s")
+done
+
+echo "cross-test: passed in $((SECONDS - start)) s after the packages ($(IFS=,; echo "${times[*]}" | sed 's/,/, /g'))"

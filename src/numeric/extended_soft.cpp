@@ -12,7 +12,9 @@ constexpr int kExponentBias = 16383;
 }  // namespace
 
 // All ones rounded up: the next power of two.
-SoftExtended SoftExtended::RoundedUpPastTheTop(bool negative, int exponent) {
+template <typename UInt128>
+BasicSoftExtended<UInt128> BasicSoftExtended<UInt128>::RoundedUpPastTheTop(bool negative,
+                                                                           int exponent) {
   if (exponent == kMaxExponent) {
     return Make(Kind::kInfinite, negative, 0, kIntegerBit);
   }
@@ -21,7 +23,9 @@ SoftExtended SoftExtended::RoundedUpPastTheTop(bool negative, int exponent) {
 
 // Beyond the largest exponent is an overflow, to infinity in this rounding; below the least the
 // value is rounded at the subnormal quantum, once, and may come out zero or the least normal.
-SoftExtended SoftExtended::RoundOutOfRange(bool negative, int exponent, UInt128 r, bool sticky) {
+template <typename UInt128>
+BasicSoftExtended<UInt128> BasicSoftExtended<UInt128>::RoundOutOfRange(bool negative, int exponent,
+                                                                       UInt128 r, bool sticky) {
   if (exponent > kMaxExponent) {
     return Make(Kind::kInfinite, negative, 0, kIntegerBit);
   }
@@ -46,21 +50,24 @@ SoftExtended SoftExtended::RoundOutOfRange(bool negative, int exponent, UInt128 
 }
 
 // The x87's answer to an invalid operation: the negative quiet NaN it calls indefinite.
-SoftExtended SoftExtended::DefaultNaN() {
+template <typename UInt128>
+BasicSoftExtended<UInt128> BasicSoftExtended<UInt128>::DefaultNaN() {
   return Make(Kind::kNaN, true, 0, kIntegerBit | kQuietBit);
 }
 
 // A NaN operand comes back quieted. Of two, an x87 prefers a quiet one to a signalling one, then
 // the larger significand, then the positive sign.
-SoftExtended SoftExtended::QuietNaN(SoftExtended a, SoftExtended b) {
+template <typename UInt128>
+BasicSoftExtended<UInt128> BasicSoftExtended<UInt128>::QuietNaN(BasicSoftExtended a,
+                                                                BasicSoftExtended b) {
   if (a.kind_ != Kind::kNaN || b.kind_ != Kind::kNaN) {
-    SoftExtended nan = a.kind_ == Kind::kNaN ? a : b;
+    BasicSoftExtended nan = a.kind_ == Kind::kNaN ? a : b;
     nan.significand_ |= kQuietBit;
     return nan;
   }
   const bool aQuiet = (a.significand_ & kQuietBit) != 0;
   const bool bQuiet = (b.significand_ & kQuietBit) != 0;
-  SoftExtended nan = a;
+  BasicSoftExtended nan = a;
   if (aQuiet != bQuiet) {
     nan = aQuiet ? a : b;
   } else if (a.significand_ != b.significand_) {
@@ -72,7 +79,10 @@ SoftExtended SoftExtended::QuietNaN(SoftExtended a, SoftExtended b) {
   return nan;
 }
 
-SoftExtended SoftExtended::AddSpecial(SoftExtended a, SoftExtended b, bool subtract) {
+template <typename UInt128>
+BasicSoftExtended<UInt128> BasicSoftExtended<UInt128>::AddSpecial(BasicSoftExtended a,
+                                                                  BasicSoftExtended b,
+                                                                  bool subtract) {
   if (a.kind_ == Kind::kNaN || b.kind_ == Kind::kNaN) {
     return QuietNaN(a, b);
   }
@@ -89,7 +99,9 @@ SoftExtended SoftExtended::AddSpecial(SoftExtended a, SoftExtended b, bool subtr
   return a.kind_ == Kind::kZero ? b : a;
 }
 
-SoftExtended SoftExtended::MultiplySpecial(SoftExtended a, SoftExtended b) {
+template <typename UInt128>
+BasicSoftExtended<UInt128> BasicSoftExtended<UInt128>::MultiplySpecial(BasicSoftExtended a,
+                                                                       BasicSoftExtended b) {
   if (a.kind_ == Kind::kNaN || b.kind_ == Kind::kNaN) {
     return QuietNaN(a, b);
   }
@@ -103,7 +115,9 @@ SoftExtended SoftExtended::MultiplySpecial(SoftExtended a, SoftExtended b) {
   return Make(Kind::kZero, negative);
 }
 
-SoftExtended SoftExtended::DivideSpecial(SoftExtended a, SoftExtended b) {
+template <typename UInt128>
+BasicSoftExtended<UInt128> BasicSoftExtended<UInt128>::DivideSpecial(BasicSoftExtended a,
+                                                                     BasicSoftExtended b) {
   if (a.kind_ == Kind::kNaN || b.kind_ == Kind::kNaN) {
     return QuietNaN(a, b);
   }
@@ -119,17 +133,16 @@ SoftExtended SoftExtended::DivideSpecial(SoftExtended a, SoftExtended b) {
 
 // The square root is the integer root of the significand, widened to 128 bits so that the root
 // has 64; its remainder decides the rounding, and a root can never lie exactly halfway.
-SoftExtended Sqrt(SoftExtended a) {
-  using Kind = SoftExtended::Kind;
-  using UInt128 = SoftExtended::UInt128;
+template <typename UInt128>
+BasicSoftExtended<UInt128> BasicSoftExtended<UInt128>::SquareRoot(BasicSoftExtended a) {
   if (a.kind_ == Kind::kNaN) {
-    return SoftExtended::QuietNaN(a, a);
+    return QuietNaN(a, a);
   }
   if (a.kind_ == Kind::kZero) {
     return a;
   }
   if (a.negative_) {
-    return SoftExtended::DefaultNaN();
+    return DefaultNaN();
   }
   if (a.kind_ == Kind::kInfinite) {
     return a;
@@ -142,8 +155,8 @@ SoftExtended Sqrt(SoftExtended a) {
   const double estimate = std::sqrt(static_cast<double>(m));
   std::uint64_t root =
       estimate >= 0x1p64 ? ~std::uint64_t{0} : static_cast<std::uint64_t>(estimate);
-  if (root < SoftExtended::kIntegerBit) {
-    root = SoftExtended::kIntegerBit;
+  if (root < kIntegerBit) {
+    root = kIntegerBit;
   }
   // One Newton step from a root good to 50 bits, then the last unit by hand.
   const UInt128 step = (UInt128{root} + m / root) >> 1;
@@ -158,16 +171,17 @@ SoftExtended Sqrt(SoftExtended a) {
   int exponent = half + 63;
   if (remainder > root) {
     if (++root == 0) {
-      root = SoftExtended::kIntegerBit;
+      root = kIntegerBit;
       ++exponent;
     }
   }
-  return SoftExtended::Make(Kind::kFinite, false, exponent, root);
+  return Make(Kind::kFinite, false, exponent, root);
 }
 
 // Beyond double's range: infinity; below its normal range: rounded at its subnormal quantum,
 // once; the special values keep their sign, and a NaN the top of its payload.
-std::uint64_t SoftExtended::ToDoubleBitsSlow() const {
+template <typename UInt128>
+std::uint64_t BasicSoftExtended<UInt128>::ToDoubleBitsSlow() const {
   const std::uint64_t sign = negative_ ? kDoubleSign : 0;
   constexpr std::uint64_t kInfinity = std::uint64_t{0x7FF} << 52;
   switch (kind_) {
@@ -194,7 +208,8 @@ std::uint64_t SoftExtended::ToDoubleBitsSlow() const {
   return sign | (kept + (up ? 1 : 0));  // a carry makes the least normal, as it should
 }
 
-ExtendedBits SoftExtended::Bits() const {
+template <typename UInt128>
+ExtendedBits BasicSoftExtended<UInt128>::Bits() const {
   const std::uint16_t sign = negative_ ? 0x8000 : 0;
   switch (kind_) {
     case Kind::kZero:
@@ -214,7 +229,8 @@ ExtendedBits SoftExtended::Bits() const {
 
 // An encoding without its integer bit where one belongs (an unnormal, a pseudo-NaN) is an
 // invalid operand to an x87; it reads as the indefinite NaN.
-SoftExtended SoftExtended::FromBits(ExtendedBits bits) {
+template <typename UInt128>
+BasicSoftExtended<UInt128> BasicSoftExtended<UInt128>::FromBits(ExtendedBits bits) {
   const bool negative = (bits.signExponent & 0x8000) != 0;
   const int biased = bits.signExponent & 0x7FFF;
   const std::uint64_t significand = bits.significand;
@@ -234,5 +250,10 @@ SoftExtended SoftExtended::FromBits(ExtendedBits bits) {
   }
   return Make(Kind::kFinite, negative, biased - kExponentBias, significand);
 }
+
+template class BasicSoftExtended<UInt128Pair>;
+#if defined(__SIZEOF_INT128__)
+template class BasicSoftExtended<CompilerUInt128>;
+#endif
 
 }  // namespace quorvel

@@ -6,10 +6,7 @@
 #include <type_traits>
 
 #include "numeric/extended_bits.h"
-
-#if !defined(__SIZEOF_INT128__)
-#error "the software extended type needs a compiler with 128-bit integers (a 64-bit target)"
-#endif
+#include "numeric/uint128_pair.h"
 
 namespace quorvel {
 
@@ -21,12 +18,18 @@ namespace quorvel {
 // Values are kept unpacked between operations (the significand normalised, the exponent
 // unbiased and unbounded below), so that the common case, normal operands with a normal result,
 // takes no unpacking, one 128-bit sum, product or quotient and one rounding, all inline.
-class SoftExtended {
+//
+// The 128-bit intermediates are of the type UInt128: the compiler's unsigned __int128 where it
+// has one (64-bit targets), else UInt128Pair, two 64-bit halves with the same operations. The
+// code is the same for both, so both give the same bits; SoftExtended below is the one a build
+// uses.
+template <typename UInt128>
+class BasicSoftExtended {
  public:
-  constexpr SoftExtended() = default;
-  constexpr SoftExtended(double value) { *this = FromDouble(value); }
+  constexpr BasicSoftExtended() = default;
+  constexpr BasicSoftExtended(double value) { *this = FromDouble(value); }
   template <std::integral Integer>
-  constexpr SoftExtended(Integer value) {
+  constexpr BasicSoftExtended(Integer value) {
     using Unsigned = std::make_unsigned_t<Integer>;
     const bool negative = value < 0;
     const auto magnitude = static_cast<std::uint64_t>(
@@ -60,64 +63,67 @@ class SoftExtended {
   }
 
   ExtendedBits Bits() const;
-  static SoftExtended FromBits(ExtendedBits bits);
+  static BasicSoftExtended FromBits(ExtendedBits bits);
 
-  friend SoftExtended operator+(SoftExtended a, SoftExtended b) { return Add(a, b, false); }
-  friend SoftExtended operator-(SoftExtended a, SoftExtended b) { return Add(a, b, true); }
-  friend SoftExtended operator*(SoftExtended a, SoftExtended b) {
+  friend BasicSoftExtended operator+(BasicSoftExtended a, BasicSoftExtended b) {
+    return Add(a, b, false);
+  }
+  friend BasicSoftExtended operator-(BasicSoftExtended a, BasicSoftExtended b) {
+    return Add(a, b, true);
+  }
+  friend BasicSoftExtended operator*(BasicSoftExtended a, BasicSoftExtended b) {
     if (a.kind_ == Kind::kFinite && b.kind_ == Kind::kFinite) {
       UInt128 product = UInt128{a.significand_} * b.significand_;  // from 2^126 to below 2^128
-      const int shift = static_cast<int>(1 - (product >> 127));
+      const int shift = static_cast<int>(1 - static_cast<std::uint64_t>(product >> 127));
       product <<= shift;
       return Round(a.negative_ != b.negative_, a.exponent_ + b.exponent_ + 1 - shift, product,
                    false);
     }
     return MultiplySpecial(a, b);
   }
-  friend SoftExtended operator/(SoftExtended a, SoftExtended b) {
+  friend BasicSoftExtended operator/(BasicSoftExtended a, BasicSoftExtended b) {
     if (a.kind_ == Kind::kFinite && b.kind_ == Kind::kFinite) {
       return DivideFinite(a, b);
     }
     return DivideSpecial(a, b);
   }
-  friend constexpr SoftExtended operator-(SoftExtended a) {
+  friend constexpr BasicSoftExtended operator-(BasicSoftExtended a) {
     a.negative_ = !a.negative_;
     return a;
   }
-  SoftExtended& operator+=(SoftExtended b) { return *this = *this + b; }
-  SoftExtended& operator-=(SoftExtended b) { return *this = *this - b; }
-  SoftExtended& operator*=(SoftExtended b) { return *this = *this * b; }
-  SoftExtended& operator/=(SoftExtended b) { return *this = *this / b; }
+  BasicSoftExtended& operator+=(BasicSoftExtended b) { return *this = *this + b; }
+  BasicSoftExtended& operator-=(BasicSoftExtended b) { return *this = *this - b; }
+  BasicSoftExtended& operator*=(BasicSoftExtended b) { return *this = *this * b; }
+  BasicSoftExtended& operator/=(BasicSoftExtended b) { return *this = *this / b; }
 
-  friend constexpr bool operator==(SoftExtended a, SoftExtended b) {
+  friend constexpr bool operator==(BasicSoftExtended a, BasicSoftExtended b) {
     return Compare(a, b) == Order::kEqual;
   }
-  friend constexpr bool operator!=(SoftExtended a, SoftExtended b) {
+  friend constexpr bool operator!=(BasicSoftExtended a, BasicSoftExtended b) {
     return Compare(a, b) != Order::kEqual;
   }
-  friend constexpr bool operator<(SoftExtended a, SoftExtended b) {
+  friend constexpr bool operator<(BasicSoftExtended a, BasicSoftExtended b) {
     return Compare(a, b) == Order::kLess;
   }
-  friend constexpr bool operator<=(SoftExtended a, SoftExtended b) {
+  friend constexpr bool operator<=(BasicSoftExtended a, BasicSoftExtended b) {
     const Order order = Compare(a, b);
     return order == Order::kLess || order == Order::kEqual;
   }
-  friend constexpr bool operator>(SoftExtended a, SoftExtended b) {
+  friend constexpr bool operator>(BasicSoftExtended a, BasicSoftExtended b) {
     return Compare(a, b) == Order::kGreater;
   }
-  friend constexpr bool operator>=(SoftExtended a, SoftExtended b) {
+  friend constexpr bool operator>=(BasicSoftExtended a, BasicSoftExtended b) {
     const Order order = Compare(a, b);
     return order == Order::kGreater || order == Order::kEqual;
   }
 
-  friend SoftExtended Sqrt(SoftExtended a);
-  friend constexpr SoftExtended Abs(SoftExtended a) {
+  friend BasicSoftExtended Sqrt(BasicSoftExtended a) { return SquareRoot(a); }
+  friend constexpr BasicSoftExtended Abs(BasicSoftExtended a) {
     a.negative_ = false;
     return a;
   }
 
  private:
-  __extension__ typedef unsigned __int128 UInt128;
   enum class Kind : std::uint8_t { kZero, kFinite, kInfinite, kNaN };
   enum class Order : std::uint8_t { kLess, kEqual, kGreater, kUnordered };
 
@@ -129,9 +135,9 @@ class SoftExtended {
   static constexpr std::uint64_t kIntegerBit = std::uint64_t{1} << 63;
   static constexpr std::uint64_t kDoubleSign = std::uint64_t{1} << 63;
 
-  static constexpr SoftExtended Make(Kind kind, bool negative, int exponent = 0,
-                                     std::uint64_t significand = 0) {
-    SoftExtended x;
+  static constexpr BasicSoftExtended Make(Kind kind, bool negative, int exponent = 0,
+                                          std::uint64_t significand = 0) {
+    BasicSoftExtended x;
     x.kind_ = kind;
     x.negative_ = negative;
     x.exponent_ = exponent;
@@ -139,7 +145,7 @@ class SoftExtended {
     return x;
   }
 
-  static constexpr SoftExtended FromUint64(bool negative, std::uint64_t magnitude) {
+  static constexpr BasicSoftExtended FromUint64(bool negative, std::uint64_t magnitude) {
     if (magnitude == 0) {
       return Make(Kind::kZero, false);
     }
@@ -147,7 +153,7 @@ class SoftExtended {
     return Make(Kind::kFinite, negative, 63 - zeros, magnitude << zeros);
   }
 
-  static constexpr SoftExtended FromDouble(double value) {
+  static constexpr BasicSoftExtended FromDouble(double value) {
     const auto bits = std::bit_cast<std::uint64_t>(value);
     const bool negative = (bits & kDoubleSign) != 0;
     const auto biased = static_cast<int>((bits >> 52) & 0x7FF);
@@ -171,7 +177,7 @@ class SoftExtended {
 
   // r (its top bit set) times 2^(exponent - 127), and below it nothing or, when `sticky`, a
   // little more: rounded to 64 bits, to nearest even.
-  static SoftExtended Round(bool negative, int exponent, UInt128 r, bool sticky) {
+  static BasicSoftExtended Round(bool negative, int exponent, UInt128 r, bool sticky) {
     if (exponent >= kMinExponent && exponent <= kMaxExponent) {
       auto kept = static_cast<std::uint64_t>(r >> 64);
       const auto rest = static_cast<std::uint64_t>(r);
@@ -185,12 +191,12 @@ class SoftExtended {
     return RoundOutOfRange(negative, exponent, r, sticky);
   }
 
-  static SoftExtended Add(SoftExtended a, SoftExtended b, bool subtract) {
+  static BasicSoftExtended Add(BasicSoftExtended a, BasicSoftExtended b, bool subtract) {
     if (a.kind_ == Kind::kFinite && b.kind_ == Kind::kFinite) {
       b.negative_ = b.negative_ != subtract;
       if (a.exponent_ < b.exponent_ ||
           (a.exponent_ == b.exponent_ && a.significand_ < b.significand_)) {
-        const SoftExtended larger = b;
+        const BasicSoftExtended larger = b;
         b = a;
         a = larger;
       }
@@ -214,7 +220,7 @@ class SoftExtended {
     return AddSpecial(a, b, subtract);
   }
 
-  static SoftExtended DivideFinite(SoftExtended a, SoftExtended b) {
+  static BasicSoftExtended DivideFinite(BasicSoftExtended a, BasicSoftExtended b) {
     const UInt128 dividend = UInt128{a.significand_} << 64;
     const UInt128 quotient = dividend / b.significand_;  // from 2^63 to below 2^65
     const auto remainder = static_cast<std::uint64_t>(dividend - quotient * b.significand_);
@@ -229,7 +235,7 @@ class SoftExtended {
     return Round(negative, exponent - 1, (quotient << 64) | (UInt128{half} << 63), left != 0);
   }
 
-  static constexpr Order Compare(SoftExtended a, SoftExtended b) {
+  static constexpr Order Compare(BasicSoftExtended a, BasicSoftExtended b) {
     if (a.kind_ == Kind::kNaN || b.kind_ == Kind::kNaN) {
       return Order::kUnordered;
     }
@@ -272,13 +278,14 @@ class SoftExtended {
   }
 
   // The rare paths, out of line: special operands, results outside the normal range.
-  static SoftExtended RoundedUpPastTheTop(bool negative, int exponent);
-  static SoftExtended RoundOutOfRange(bool negative, int exponent, UInt128 r, bool sticky);
-  static SoftExtended AddSpecial(SoftExtended a, SoftExtended b, bool subtract);
-  static SoftExtended MultiplySpecial(SoftExtended a, SoftExtended b);
-  static SoftExtended DivideSpecial(SoftExtended a, SoftExtended b);
-  static SoftExtended QuietNaN(SoftExtended a, SoftExtended b);
-  static SoftExtended DefaultNaN();
+  static BasicSoftExtended RoundedUpPastTheTop(bool negative, int exponent);
+  static BasicSoftExtended RoundOutOfRange(bool negative, int exponent, UInt128 r, bool sticky);
+  static BasicSoftExtended AddSpecial(BasicSoftExtended a, BasicSoftExtended b, bool subtract);
+  static BasicSoftExtended MultiplySpecial(BasicSoftExtended a, BasicSoftExtended b);
+  static BasicSoftExtended DivideSpecial(BasicSoftExtended a, BasicSoftExtended b);
+  static BasicSoftExtended QuietNaN(BasicSoftExtended a, BasicSoftExtended b);
+  static BasicSoftExtended DefaultNaN();
+  static BasicSoftExtended SquareRoot(BasicSoftExtended a);
   std::uint64_t ToDoubleBitsSlow() const;
 
   // Finite: the value is significand * 2^(exponent - 63), the significand's top bit set. NaN: the
@@ -288,5 +295,22 @@ class SoftExtended {
   bool negative_ = false;
   Kind kind_ = Kind::kZero;
 };
+
+// The form on pairs of 64-bit halves is built everywhere, so that a 64-bit build's tests can
+// compare it with the one on the compiler's 128-bit integers; QUORVEL_EXTENDED_PAIRS makes it the
+// build's own.
+using SoftExtendedOnPairs = BasicSoftExtended<UInt128Pair>;
+extern template class BasicSoftExtended<UInt128Pair>;
+#if defined(__SIZEOF_INT128__)
+__extension__ typedef unsigned __int128 CompilerUInt128;
+using SoftExtendedOnInt128 = BasicSoftExtended<CompilerUInt128>;
+extern template class BasicSoftExtended<CompilerUInt128>;
+#endif
+
+#if defined(__SIZEOF_INT128__) && !defined(QUORVEL_EXTENDED_PAIRS)
+using SoftExtended = SoftExtendedOnInt128;
+#else
+using SoftExtended = SoftExtendedOnPairs;
+#endif
 
 }  // namespace quorvel

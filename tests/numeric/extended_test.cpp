@@ -99,10 +99,17 @@ ExtendedBits Apply(Operation operation, ExtendedBits a, ExtendedBits b) {
 template <typename Type>
 class ExtendedFormat : public testing::Test {};
 
-// The type of the build, and the software type wherever that is not it already.
+// The type of the build, and each form of the software type wherever it is not that already:
+// on the compiler's 128-bit integers where it has them, and on pairs of 64-bit halves everywhere.
+#if defined(__SIZEOF_INT128__)
+using SoftForms = testing::Types<SoftExtendedOnInt128, SoftExtendedOnPairs>;
+using NativeAndSoftForms = testing::Types<Extended, SoftExtendedOnInt128, SoftExtendedOnPairs>;
+#else
+using SoftForms = testing::Types<SoftExtendedOnPairs>;
+using NativeAndSoftForms = testing::Types<Extended, SoftExtendedOnPairs>;
+#endif
 using Implementations =
-    std::conditional_t<std::is_same_v<Extended, SoftExtended>, testing::Types<SoftExtended>,
-                       testing::Types<Extended, SoftExtended>>;
+    std::conditional_t<std::is_same_v<Extended, SoftExtended>, SoftForms, NativeAndSoftForms>;
 TYPED_TEST_SUITE(ExtendedFormat, Implementations);
 
 void ExpectLikeTheOracle(ExtendedBits result, Operation operation, ExtendedBits a, ExtendedBits b) {
@@ -280,6 +287,80 @@ TYPED_TEST(ExtendedFormat, MakesAndPassesOnTheX87NaNs) {
   EXPECT_EQ((negativeIndefinite + positiveIndefinite).Bits(), positiveIndefinite.Bits());
   EXPECT_EQ(std::bit_cast<std::uint64_t>(static_cast<double>(zero / zero)), 0xFFF8000000000000ULL);
 }
+
+#if defined(__SIZEOF_INT128__)
+// The two forms of the software type, on the compiler's 128-bit integers and on pairs of halves,
+// bit for bit over many more operands than the oracle can take, in chains as formulas have them,
+// so that results feed operations as they do in the program.
+TEST(SoftExtendedForms, GiveTheSameBitsOnIntegersAndOnPairs) {
+  std::mt19937_64 random(22);
+  constexpr int kRegisters = 4;
+  SoftExtendedOnInt128 wide[kRegisters];
+  SoftExtendedOnPairs pairs[kRegisters];
+  for (int i = 0; i < 2'000'000; ++i) {
+    const std::uint64_t code = random();
+    const auto target = static_cast<int>(code % kRegisters);
+    const auto left = static_cast<int>((code >> 2) % kRegisters);
+    const auto right = static_cast<int>((code >> 4) % kRegisters);
+    const SoftExtendedOnInt128 a = wide[left];
+    const SoftExtendedOnInt128 b = wide[right];
+    const SoftExtendedOnPairs x = pairs[left];
+    const SoftExtendedOnPairs y = pairs[right];
+    ASSERT_EQ(a.Bits(), x.Bits());
+    ASSERT_EQ(b.Bits(), y.Bits());
+    switch ((code >> 8) % 8) {
+      case 0:
+        wide[target] = a + b;
+        pairs[target] = x + y;
+        break;
+      case 1:
+        wide[target] = a - b;
+        pairs[target] = x - y;
+        break;
+      case 2:
+        wide[target] = a * b;
+        pairs[target] = x * y;
+        break;
+      case 3:
+        wide[target] = a / b;
+        pairs[target] = x / y;
+        break;
+      case 4:
+        wide[target] = Sqrt(a);
+        pairs[target] = Sqrt(x);
+        break;
+      case 5: {
+        // Stored as a double and read back, as a formula's result is.
+        const double stored = static_cast<double>(a);
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(stored),
+                  std::bit_cast<std::uint64_t>(static_cast<double>(x)));
+        wide[target] = SoftExtendedOnInt128(stored);
+        pairs[target] = SoftExtendedOnPairs(stored);
+        break;
+      }
+      case 6: {
+        ASSERT_EQ(a < b, x < y);
+        ASSERT_EQ(a == b, x == y);
+        ASSERT_EQ(a.ToUint64(), x.ToUint64());
+        const ExtendedBits fresh = HardOperand(random);
+        wide[target] = SoftExtendedOnInt128::FromBits(fresh);
+        pairs[target] = SoftExtendedOnPairs::FromBits(fresh);
+        break;
+      }
+      default: {
+        const std::uint64_t bits = random();
+        const std::uint64_t whole = bits >> (random() % 64);
+        wide[target] = SoftExtendedOnInt128(whole);
+        pairs[target] = SoftExtendedOnPairs(whole);
+        break;
+      }
+    }
+    ASSERT_EQ(wide[target].Bits(), pairs[target].Bits())
+        << "step " << i << ": " << Describe(a.Bits()) << " " << ((code >> 8) % 8) << " "
+        << Describe(b.Bits());
+  }
+}
+#endif
 
 }  // namespace
 }  // namespace quorvel

@@ -44,12 +44,24 @@ TEST(Power, SettlesZeroPowersZeroBasesAndNegativeBases) {
   }
 }
 
+// GMP's word is unsigned long, which has 32 bits on 32-bit targets: 64-bit values go in halves.
+mpz_class FromUint64(std::uint64_t x) {
+  return (mpz_class{static_cast<unsigned long>(x >> 32)} << 32) +
+         static_cast<unsigned long>(x & 0xFFFFFFFF);
+}
+
+std::uint64_t ToUint64(const mpz_class& x) {
+  const mpz_class high = x >> 32;
+  const mpz_class low = x - (high << 32);
+  return (std::uint64_t{high.get_ui()} << 32) | low.get_ui();
+}
+
 // v * v computed exactly and rounded once to the 64-bit significand of Extended, to nearest with
 // ties to even: the square Power must give.
 Extended ExactSquareRoundedOnce(double v) {
   int exponent = 0;
   const double fraction = std::frexp(std::fabs(v), &exponent);  // v = fraction * 2^exponent
-  const mpz_class significand{static_cast<unsigned long>(std::ldexp(fraction, 53))};
+  const mpz_class significand = FromUint64(static_cast<std::uint64_t>(std::ldexp(fraction, 53)));
   const mpz_class square = significand * significand;  // v * v = square * 2^(2 exponent - 106)
   const auto bits = static_cast<long>(mpz_sizeinbase(square.get_mpz_t(), 2));
   long dropped = std::max(bits - 64, 0L);
@@ -64,7 +76,7 @@ Extended ExactSquareRoundedOnce(double v) {
       ++dropped;
     }
   }
-  const auto whole = static_cast<std::uint64_t>(kept.get_ui());
+  const std::uint64_t whole = ToUint64(kept);
   // Times a power of two, exactly: the extended value with that exponent and a significand of 1.
   const int scale = static_cast<int>(2 * exponent - 106 + dropped);
   const Extended power = Extended::FromBits(

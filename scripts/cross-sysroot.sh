@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Makes build-cross-s390x/sysroot: the s390x libraries the program and its tests link, unpacked
-# from Debian's s390x packages. apt runs with a state of its own under build-cross-s390x/apt, so
-# the machine's package database is neither read nor changed, and s390x need not be one of its
-# architectures. GoogleTest is built from the source the googletest package ships.
+# Makes build-cross-ARCH/sysroot for a Debian architecture ARCH (s390x, ppc64el): the libraries
+# the program and its tests link, unpacked from Debian's packages of that architecture. apt runs
+# with a state of its own under build-cross-ARCH/apt, so the machine's package database is neither
+# read nor changed, and ARCH need not be one of its architectures. GoogleTest is built from the
+# source the googletest package ships (scripts/cross-test.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-root="$PWD/build-cross-s390x"
+arch="${1:?usage: scripts/cross-sysroot.sh ARCH (a Debian architecture, e.g. s390x)}"
+root="$PWD/build-cross-$arch"
 sysroot="$root/sysroot"
 state="$root/apt"
 [ -f "$sysroot/.complete" ] && exit 0
@@ -17,7 +19,7 @@ headers=(libncurses-dev libcups2-dev libgmp-dev libmpfr-dev)
 mkdir -p "$state/lists/partial" "$state/cache/archives/partial" "$state/debs"
 : >"$state/status"
 apt_options=(
-  -o APT::Architecture=s390x -o APT::Architectures=s390x
+  -o APT::Architecture="$arch" -o APT::Architectures="$arch"
   -o Dir::State="$state" -o Dir::State::Lists="$state/lists" -o Dir::State::status="$state/status"
   -o Dir::Cache="$state/cache" -o Debug::NoLocking=1
 )
@@ -37,11 +39,17 @@ mkdir -p "$sysroot"
 for deb in "$state/debs"/*.deb; do
   dpkg -x "$deb" "$sysroot"
 done
-# Debian's libraries are merged into /usr; the loader is looked for in /lib.
+# Debian's libraries are merged into /usr; the loader is looked for in /lib and /lib64.
 for dir in lib lib64; do
   if [ -d "$sysroot/usr/$dir" ] && [ ! -e "$sysroot/$dir" ]; then
     ln -s "usr/$dir" "$sysroot/$dir"
   fi
 done
+# A link to an absolute path (ppc64el's /lib64/ld64.so.2) would lead out of the sysroot: each
+# points within it instead.
+while IFS= read -r link; do
+  target=$(readlink "$link")
+  ln -sfnr "$sysroot$target" "$link"
+done < <(find "$sysroot" -type l -lname '/*')
 touch "$sysroot/.complete"
-echo "s390x sysroot: ${#packages[@]} packages in $sysroot" >&2
+echo "$arch sysroot: ${#packages[@]} packages in $sysroot" >&2
