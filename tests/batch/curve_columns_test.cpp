@@ -3,6 +3,7 @@
 // element does not exist.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,37 @@ TEST(CurveColumns, AGentleCurveAlmostAFullTurnAndAChordJustWestOfNorth) {
             "0,0,.5,3,1,-.000000000001,.5,1.458325919,1.541659653,322.150532425,8.66811626,1,,,"
             "2.999985572,left,0,\n");
   EXPECT_EQ(run.status, 0);
+}
+
+// Rows of survey coordinates over several blocks, some on one line, some not rows at all: the
+// curve's columns, written on many threads, are the ones written on one.
+TEST(CurveColumns, AnyNumberOfThreadsWritesWhatOneWrites) {
+  std::string input;
+  std::uint64_t state = 2026;
+  const auto next = [&state] {
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    return static_cast<long>(state >> 33) % 2'000'000'000;
+  };
+  for (int i = 0; i < 60'000; ++i) {
+    if (i % 97 == 0) {
+      input += "1,1,2,2,3,3\n";
+    } else if (i % 101 == 0) {
+      input += "1,2,3\n";
+    } else {
+      for (int field = 0; field < 6; ++field)
+        input += std::to_string(next() / 1000) + "." + std::to_string(100 + next() % 900) +
+                 (field < 5 ? "," : "\n");
+    }
+  }
+  ScratchDirectory directory;
+  const std::string file = directory.Write("survey.csv", input);
+  const BatchProcess one = RunQuorvel({"--batch", "--curve", "--places=9", "--jobs=1", file});
+  ASSERT_EQ(one.status, 1);
+  for (const char* jobs : {"3", "8"}) {
+    const BatchProcess many = RunQuorvel({"--batch", "--curve", "--places=9", "-j", jobs, file});
+    EXPECT_TRUE(many.output == one.output) << jobs;  // not printed: megabytes
+    EXPECT_EQ(many.status, one.status);
+  }
 }
 
 }  // namespace
