@@ -44,15 +44,22 @@ std::string CurveHeader(AxisLabels labels, char separator) {
 }
 
 // The elements come from the stored doubles the screen's panel takes them from, the points as
-// read and the solver's centre and radius, so that both show the same digits.
+// read and the solver's centre and radius, so that both show the same digits. The lengths and the
+// central angle take the results' short way: WriteResultField writes ElementNumberText's field
+// text digit for digit (tests/batch/result_field_test.cpp checks it at every places) in well under
+// half the time, and the texts are most of what --curve adds to a row. The chord's direction
+// takes DirectionNumberText, which shows a direction that rounds to 360 as 0.
 char* WriteCurveFields(const Triangle& points, const CircleSolution& circle, AxisLabels labels,
                        std::int16_t places, bool decimalComma, char separator, char* out) {
   const std::optional<CurveElements> elements = CurveElementsOf(points, circle, labels);
   if (!elements)
     return std::fill_n(out, kCurveColumns, separator);
   const auto number = [&](double value, char* at) {
-    return WriteNumber(ElementNumberText(value, places, NumberForm::kField), decimalComma,
-                       separator, at);
+    *at++ = separator;
+    char* const end = WriteResultField(value, places, at);
+    if (decimalComma)
+      std::replace(at, end, '.', ',');
+    return end;
   };
   out = number(elements->deltaDegrees, out);
   out = number(elements->arcLength, out);
