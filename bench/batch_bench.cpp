@@ -1,8 +1,9 @@
 // A million survey rows through quorvel --batch on one thread, on every core and on two, beside
 // the least C program doing the same work and mawk running the same formula: rows per second,
-// the ratios the targets ask for, and the peak memory of each run. With QUORVEL_SOFT_BINARY
-// naming a build of the software extended type, that program takes its turns too, on one thread,
-// for the cost of the software type beside the native one. The runs take turns, round after
+// the ratios the targets ask for, and the peak memory of each run; with --curve too, on one
+// thread and on every core, for the cost of the curve's elements. With QUORVEL_SOFT_BINARY naming
+// a build of the software extended type, that program takes its turns too, on one thread, for
+// the cost of the software type beside the native one. The runs take turns, round after
 // round, and the best round of each counts, so that a busy moment of a shared machine does not
 // fall on one of them only; the median is shown beside it. "A file" is a new file in the
 // temporary directory, as `quorvel --batch in.csv > out.csv` makes one: the previous round's
@@ -150,9 +151,14 @@ int main() {
       {"all cores, a file", {QUORVEL_BINARY, "--batch", input}, true, 0, {}},
       {"2 cores, /dev/null", {QUORVEL_BINARY, "--batch", input}, false, 2, {}},
       {"2 cores, a file", {QUORVEL_BINARY, "--batch", input}, true, 2, {}},
+      {"--curve, --jobs=1", {QUORVEL_BINARY, "--batch", "--curve", "-j1", input}, false, 0, {}},
+      {"--curve, all, a file", {QUORVEL_BINARY, "--batch", "--curve", input}, true, 0, {}},
   };
+  // The runs with the curve's elements.
+  constexpr std::size_t curveAt = 7;
   const char* softBinary = std::getenv("QUORVEL_SOFT_BINARY");
-  if (softBinary != nullptr && *softBinary != '\0')
+  const bool soft = softBinary != nullptr && *softBinary != '\0';
+  if (soft)
     contenders.push_back(
         {"software extended", {softBinary, "--batch", "--jobs=1", input}, false, 0, {}});
   for (int round = 0; round < kRounds; ++round) {
@@ -181,7 +187,8 @@ int main() {
   const double allCoresToFile = kTriangles / best[4].seconds;
   const double speedUp = best[0].seconds / best[4].seconds;
   double peak = 0;
-  for (const Run& run : {best[0], best[3], best[4], best[5], best[6]})
+  for (const Run& run :
+       {best[0], best[3], best[4], best[5], best[6], best[curveAt], best[curveAt + 1]})
     peak = std::max(peak, run.peakMebibytes);
   std::printf("  --jobs=1 %.2fM rows/s (target at least %.0fM): %s\n", oneThread / 1e6,
               kTargetOneThreadRate / 1e6, Verdict(oneThread >= kTargetOneThreadRate));
@@ -195,8 +202,13 @@ int main() {
   std::printf("  quorvel %.1fx mawk on one thread\n", best[2].seconds / best[0].seconds);
   std::printf("  peak memory %.2f MiB (target under %.0f MiB): %s\n", peak, kTargetPeakMebibytes,
               Verdict(peak < kTargetPeakMebibytes));
-  if (contenders.size() > 7)
+  std::printf(
+      "  --curve %.2fM rows/s on one thread, %.2fx the time without it; all cores %.2fM "
+      "rows/s to a file\n",
+      kTriangles / best[curveAt].seconds / 1e6, best[curveAt].seconds / best[0].seconds,
+      kTriangles / best[curveAt + 1].seconds / 1e6);
+  if (soft)
     std::printf("  the software extended type takes %.2fx the time of the native one\n",
-                best[7].seconds / best[0].seconds);
+                best[curveAt + 2].seconds / best[0].seconds);
   return 0;
 }

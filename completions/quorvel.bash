@@ -50,7 +50,7 @@ _quorvel() {
         local options
         if $batch; then
           options="--places= -p --xy --separator= --decimal-comma --columns= --skip-errors
-                   --jobs= -j --help --"
+                   --curve --jobs= -j --help --"
         else
           options="--printer= -P --batch"
           [ "$COMP_CWORD" -eq 1 ] && options+=" --help --version"

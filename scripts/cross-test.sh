@@ -105,6 +105,25 @@ trap 'rm -f "$golden_input" "$golden_output" "$golden_output.got"' EXIT
 grep -v '^#' tests/golden/triangles.golden | cut -f1-6 | tr '\t' ',' >"$golden_input"
 sed -n '/^# places=9$/,/^# places=/p' tests/golden/batch.golden | grep -v '^# places=' \
   >"$golden_output"
+# The same lines with --curve: the curve's elements must be the golden file's too.
+check_curve_batch() {
+  local name=$1 expected got
+  shift
+  expected=$(mktemp)
+  got=$(mktemp)
+  sed -n '/^# places=9$/,/^# places=/p' tests/golden/batch_curve.golden | grep -v '^# places=' \
+    >"$expected"
+  "$@" --batch --curve --places=9 "$golden_input" >"$got" 2>/dev/null || true
+  if ! cmp -s "$expected" "$got"; then
+    echo "cross-test: the $name program's --curve batch output differs from the golden file:" >&2
+    diff "$expected" "$got" | head -n 20 >&2
+    rm -f "$expected" "$got"
+    exit 1
+  fi
+  echo "cross-test: $name --curve batch output matches the golden file" \
+    "($(wc -l <"$expected") lines)"
+  rm -f "$expected" "$got"
+}
 check_batch() {
   local name=$1
   shift
@@ -115,6 +134,7 @@ check_batch() {
     exit 1
   fi
   echo "cross-test: $name batch output matches the golden file ($(wc -l <"$golden_output") lines)"
+  check_curve_batch "$name" "$@"
 }
 
 # Peak memory under qemu-user is the emulator's as much as the program's: the tests that bound it

@@ -109,6 +109,10 @@ Batch mode:
   --decimal-comma  numbers in and out are written 5000000,123 (separator ; or tab)
   --columns=LIST   the six columns, by position from 1 or by the header's names
   --skip-errors    leave out the rows without a circle, and the error column
+  --curve          the curve's elements after the radius: delta_deg, arc_length,
+                   long_chord, tangent, external, middle_ordinate, turn (right
+                   or left) and chord_azimuth_deg (chord_direction_deg, from
+                   the X axis, with --xy); empty where an element does not exist
   -j, --jobs=N     compute on N threads (as many as there are processors if not
                    given); the output is the same for any N
   An option's value may also follow it: --places 9, -p 9.

@@ -23,6 +23,7 @@ enum class OptionName {
   kHelp,
   kDecimalComma,
   kSkipErrors,
+  kCurve,
   kPlaces,
   kJobs,
   kSeparator,
@@ -37,12 +38,13 @@ struct BatchOption {
   OptionName name;
 };
 
-constexpr std::array<BatchOption, 9> kOptions = {{
+constexpr std::array<BatchOption, 10> kOptions = {{
     {"batch", '\0', false, OptionName::kBatch},
     {"xy", '\0', false, OptionName::kXy},
     {"help", '\0', false, OptionName::kHelp},
     {"decimal-comma", '\0', false, OptionName::kDecimalComma},
     {"skip-errors", '\0', false, OptionName::kSkipErrors},
+    {"curve", '\0', false, OptionName::kCurve},
     {"places", 'p', true, OptionName::kPlaces},
     {"jobs", 'j', true, OptionName::kJobs},
     {"separator", '\0', true, OptionName::kSeparator},
@@ -126,6 +128,9 @@ std::string Apply(const BatchOption& option, std::string_view value, BatchOption
       break;
     case OptionName::kSkipErrors:
       options.skipErrors = true;
+      break;
+    case OptionName::kCurve:
+      options.curve = true;
       break;
     case OptionName::kPlaces:
       // One digit, as the precision dialog takes it.

@@ -19,6 +19,7 @@ struct BatchOptions {
   bool decimalComma = false;         // numbers in and out are written with a decimal comma
   std::vector<std::string> columns;  // the six coordinate columns, by position or name, if given
   bool skipErrors = false;           // rows without a circle are left out, and the error column
+  bool curve = false;                // the curve's elements after the radius
   int jobs = 0;                      // threads; 0 for as many as there are processors to run on
 };
 

@@ -6,6 +6,7 @@
 
 #include "base/printable_text.h"
 #include "batch/csv_field.h"
+#include "batch/curve_fields.h"
 #include "batch/plain_value.h"
 #include "batch/result_field.h"
 #include "solver/circle.h"
@@ -54,6 +55,7 @@ BlockProcessor::BlockProcessor(const TableLayout& layout, const BatchOptions& op
     : layout_(layout),
       places_(options.places),
       skipErrors_(options.skipErrors),
+      curve_(options.curve ? std::optional(BatchAxisLabels(options)) : std::nullopt),
       separator_(outputSeparator),
       splitter_(layout.separator),
       sameSeparator_(SeparatorCharacter(layout.separator) == outputSeparator),
@@ -120,7 +122,7 @@ void BlockProcessor::ProcessRow(std::string_view row, std::uint32_t line, BlockR
     const Triangle points = {Point{v[0], v[1]}, Point{v[2], v[3]}, Point{v[4], v[5]}};
     const CircleSolution solution = SolveCircle(points);
     if (solution.outcome == CircleOutcome::kCircle)
-      return AppendCircle(row, nullptr, layout_.width, solution, result);
+      return AppendCircle(row, nullptr, layout_.width, points, solution, result);
   }
   const std::vector<RowField>& fields = splitter_.Split(row);
   std::size_t count = fields.size();
@@ -140,13 +142,13 @@ void BlockProcessor::ProcessRow(std::string_view row, std::uint32_t line, BlockR
   const CircleSolution solution = SolveCircle(points);
   if (solution.outcome != CircleOutcome::kCircle)
     return AppendFailedRow(row, count, &fields, "points may all be on same line", line, result);
-  AppendCircle(row, &fields, count, solution, result);
+  AppendCircle(row, &fields, count, points, solution, result);
 }
 
 // Without fields, the row is one that the plain row reader read and is copied whole.
 void BlockProcessor::AppendCircle(std::string_view row, const std::vector<RowField>* fields,
-                                  std::size_t count, const CircleSolution& solution,
-                                  BlockResult& result) {
+                                  std::size_t count, const Triangle& points,
+                                  const CircleSolution& solution, BlockResult& result) {
   char* out = result.output.Reserve(RowRoom(row));
   if (fields == nullptr) {
     std::memcpy(out, row.data(), row.size());
@@ -157,6 +159,9 @@ void BlockProcessor::AppendCircle(std::string_view row, const std::vector<RowFie
   out = WriteResult(solution.centerA, out);
   out = WriteResult(solution.centerB, out);
   out = WriteResult(solution.radius, out);
+  if (curve_)
+    out =
+        WriteCurveFields(points, solution, *curve_, places_, layout_.decimalComma, separator_, out);
   if (!skipErrors_)
     *out++ = separator_;
   *out++ = '\n';
@@ -164,9 +169,10 @@ void BlockProcessor::AppendCircle(std::string_view row, const std::vector<RowFie
 }
 
 // Every field quoted with every character doubled, a separator for each field of the width, the
-// results, the error column's separator and the line end.
+// results, the curve's columns, the error column's separator and the line end.
 std::size_t BlockProcessor::RowRoom(std::string_view row) const {
-  return 2 * row.size() + 3 * layout_.width + 3 * (kLongestResultField + 1) + 2;
+  return 2 * row.size() + 3 * layout_.width + 3 * (kLongestResultField + 1) +
+         (curve_ ? kLongestCurveFields : 0) + 2;
 }
 
 // A row of plain fields that stands in the output as it stood in the input is copied whole.
@@ -205,7 +211,7 @@ void BlockProcessor::AppendFailedRow(std::string_view row, std::size_t count,
   } else {
     out = std::fill_n(out, layout_.width - 1, separator_);
   }
-  out = std::fill_n(out, 4, separator_);
+  out = std::fill_n(out, 4 + (curve_ ? kCurveColumns : 0), separator_);
   out = WriteCsvText(reason, separator_, out);
   *out++ = '\n';
   result.output.Commit(out);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "batch/table_layout.h"
 #include "numeric/number_row.h"
 #include "solver/circle.h"
+#include "solver/curve.h"
 
 namespace quorvel {
 
@@ -33,7 +35,8 @@ struct BlockResult {
 };
 
 // Turns the lines of one file into output rows: one for each row of data, in order, holding the
-// row's fields in their places, then the centre and the radius, then the error column. Blank lines
+// row's fields in their places, then the centre and the radius, the curve's elements with
+// --curve, then the error column. Blank lines
 // and lines whose first character other than a blank is "#" give none.
 class BlockProcessor {
  public:
@@ -55,12 +58,13 @@ class BlockProcessor {
   char* WriteResult(double x, char* out) const;
   // Writes the output row of a circle.
   void AppendCircle(std::string_view row, const std::vector<RowField>* fields, std::size_t count,
-                    const CircleSolution& solution, BlockResult& result);
+                    const Triangle& points, const CircleSolution& solution, BlockResult& result);
   std::size_t RowRoom(std::string_view row) const;
 
   TableLayout layout_;
   std::int16_t places_;
   bool skipErrors_;
+  std::optional<AxisLabels> curve_;  // the labels of the curve's elements, if they are written
   char separator_;
   RowSplitter splitter_;
   bool sameSeparator_;  // the output's separator is the input's

@@ -5,6 +5,7 @@
 
 #include "base/printable_text.h"
 #include "batch/csv_field.h"
+#include "batch/curve_fields.h"
 
 namespace quorvel {
 
@@ -149,6 +150,8 @@ std::string OutputHeader(const TableLayout& layout, const std::vector<RowField>&
     header += separator;
     header += name;
   }
+  if (options.curve)
+    header += CurveHeader(BatchAxisLabels(options), separator);
   if (!options.skipErrors) {
     header += separator;
     header += "error";

@@ -40,7 +40,8 @@ PlainDigits ReadFieldNumber(std::string_view text, bool decimalComma,
                             std::array<char, kEntryLength>& buffer, std::string_view& typed);
 
 // The header row of the output: the names of the input's header, or the coordinates' names
-// where it had none, then the results' and the error column's.
+// where it had none, then the results' (with the curve's after them for --curve) and the error
+// column's.
 std::string OutputHeader(const TableLayout& layout, const std::vector<RowField>& headerFields,
                          const BatchOptions& options, char separator);
 

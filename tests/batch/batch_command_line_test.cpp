@@ -41,6 +41,8 @@ TEST(BatchCommandLine, AValueStandsInItsOptionsArgumentOrInTheNextAndTheLastGive
   EXPECT_TRUE(line.options.skipErrors);
   EXPECT_TRUE(line.options.files.empty());
   EXPECT_EQ(Parsed({"--batch", "--help"}).request, BatchCommandLine::Request::kHelp);
+  EXPECT_TRUE(Parsed({"a.csv", "--curve"}).options.curve);
+  EXPECT_FALSE(Parsed({"a.csv"}).options.curve);
 }
 
 TEST(BatchCommandLine, TheFirstArgumentNotUnderstoodIsNamed) {
@@ -60,6 +62,8 @@ TEST(BatchCommandLine, TheFirstArgumentNotUnderstoodIsNamed) {
       {{"-:"}, "unknown option '-:'"},
       {{"-W", "batch"}, "unknown option '-W'"},
       {{"--xy=1"}, "option '--xy' takes no value"},
+      {{"--curve=yes"}, "option '--curve' takes no value"},
+      {{"--cur"}, "unknown option '--cur'"},
       {{"--help=", "--help"}, "option '--help' takes no value"},
       {{"--places"}, "option '--places' needs a value"},
       {{"a.csv", "-j"}, "option '-j' needs a value"},

@@ -198,7 +198,7 @@ TEST(BatchCommand, HelpDescribesTheBatchMode) {
   EXPECT_THAT(run.output, HasSubstr("--places=P"));
   EXPECT_THAT(run.output, HasSubstr("--xy"));
   for (const char* option :
-       {"--separator=", "--decimal-comma", "--columns=", "--skip-errors", "--jobs="})
+       {"--separator=", "--decimal-comma", "--columns=", "--skip-errors", "--curve", "--jobs="})
     EXPECT_THAT(run.output, HasSubstr(option));
   EXPECT_EQ(RunQuorvel({"--batch", "--help"}).output, run.output);
 }

@@ -17,13 +17,6 @@ namespace quorvel::golden {
 
 namespace {
 
-std::string Hex(double x) {
-  char text[24];
-  std::snprintf(text, sizeof text, "%016llx",
-                static_cast<unsigned long long>(std::bit_cast<std::uint64_t>(x)));
-  return text;
-}
-
 const char* OutcomeName(CircleOutcome outcome) {
   switch (outcome) {
     case CircleOutcome::kCircle:
@@ -80,6 +73,13 @@ class TemporaryFile {
 
 }  // namespace
 
+std::string Hex(double x) {
+  char text[24];
+  std::snprintf(text, sizeof text, "%016llx",
+                static_cast<unsigned long long>(std::bit_cast<std::uint64_t>(x)));
+  return text;
+}
+
 std::string TriangleLine(const Entries& entries) {
   std::string line;
   for (const std::string& entry : entries) {
@@ -132,7 +132,7 @@ std::string BatchInput(const std::vector<Entries>& triangles) {
   return input;
 }
 
-std::string BatchOutput(const std::string& input, std::int16_t places) {
+std::string BatchOutput(const std::string& input, std::int16_t places, bool curve) {
   const TemporaryFile in;
   in.Write(input);
   const TemporaryFile out;
@@ -140,6 +140,7 @@ std::string BatchOutput(const std::string& input, std::int16_t places) {
   BatchOptions options;
   options.files = {in.path()};
   options.places = places;
+  options.curve = curve;
   RunBatch(options, BatchStreams{STDIN_FILENO, out.descriptor(), nowhere});
   close(nowhere);
   return out.Read();

@@ -1,6 +1,7 @@
 // Writes the golden files from the x87 itself: the triangles with what the program shows for
-// them, and the batch output for the same triangles. Run on x86-64 with the native extended type:
-//   build/tests/quorvel_make_golden tests/golden/triangles.golden tests/golden/batch.golden
+// them, the batch output for the same triangles, their curves' elements and the batch output
+// with --curve. Run on x86-64 with the native extended type:
+//   build/tests/quorvel_make_golden tests/golden/{triangles,batch,curve,batch_curve}.golden
 // Every random number is drawn in a statement of its own.
 #include <cmath>
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "golden/curve_case.h"
 #include "golden/golden_case.h"
 
 namespace quorvel::golden {
@@ -240,8 +242,8 @@ int main(int argc, char** argv) {
       << "quorvel_make_golden: the golden files come from the x87: build natively on x86-64\n";
   return 1;
 #endif
-  if (argc != 3) {
-    std::cerr << "usage: quorvel_make_golden TRIANGLES BATCH\n";
+  if (argc != 5) {
+    std::cerr << "usage: quorvel_make_golden TRIANGLES BATCH CURVE BATCH_CURVE\n";
     return 2;
   }
   Generator generator;
@@ -257,5 +259,15 @@ int main(int argc, char** argv) {
   for (const std::int16_t places : kBatchPlaces) {
     batch << "# places=" << places << '\n' << BatchOutput(input, places);
   }
-  return lines && batch ? 0 : 1;
+  std::ofstream curves(argv[3]);
+  curves << "# The curves of the triangles and their elements, from an x87; written by "
+            "tests/golden/make_golden.cpp.\n";
+  for (const Entries& entries : triangles) {
+    curves << CurveLine(entries) << '\n';
+  }
+  std::ofstream batchCurve(argv[4]);
+  for (const std::int16_t places : kBatchPlaces) {
+    batchCurve << "# places=" << places << '\n' << BatchOutput(input, places, true);
+  }
+  return lines && batch && curves && batchCurve ? 0 : 1;
 }

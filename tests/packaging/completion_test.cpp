@@ -84,6 +84,7 @@ TEST_F(CompletionTest, CompletesTheOptionsOfTheScreenAndOfTheBatchMode) {
   EXPECT_EQ(Complete("quorvel -P office --"), (Offered{"--batch", "--printer="}));
   EXPECT_EQ(Complete("quorvel --sk"), Offered{});
   EXPECT_EQ(Complete("quorvel --batch --sk"), Offered{"--skip-errors"});
+  EXPECT_EQ(Complete("quorvel --batch --c"), (Offered{"--columns=", "--curve"}));
   EXPECT_EQ(Complete("quorvel --batch --places = 4 --d"), Offered{"--decimal-comma"});
   // After -- every word is a file.
   EXPECT_EQ(Complete("quorvel --batch -- --"), Offered{});

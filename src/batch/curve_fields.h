@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "batch/batch_command_line.h"
+#include "batch/result_field.h"
+#include "solver/circle.h"
+#include "solver/curve.h"
+
+namespace quorvel {
+
+// The curve's columns of a row, each after a separator: delta_deg, arc_length, long_chord,
+// tangent, external, middle_ordinate, turn, and the chord's direction, chord_azimuth_deg (from
+// north, clockwise) with the N/E labels or chord_direction_deg (from the X axis,
+// counter-clockwise) with X/Y.
+inline constexpr std::size_t kCurveColumns = 8;
+
+// The most characters the curve's columns of a row take, their separators included: seven
+// numbers and "right".
+inline constexpr std::size_t kLongestCurveFields = 7 * (kLongestResultField + 1) + 6;
+
+// The labels the options name the coordinates by.
+AxisLabels BatchAxisLabels(const BatchOptions& options);
+
+// The names of the curve's columns, each after the separator.
+std::string CurveHeader(AxisLabels labels, char separator);
+
+// Writes the curve's columns for the circle the solver stored for these points, each after the
+// separator, and returns the end of what it wrote; `out` has room for kLongestCurveFields
+// characters. The numbers are the panel's for the same places, in a CSV field's form (no blank,
+// E for D), with a decimal comma when asked for; an element that does not exist is an empty
+// field: the tangent and the external distance from 180 degrees on, every one for points on one
+// line.
+char* WriteCurveFields(const Triangle& points, const CircleSolution& circle, AxisLabels labels,
+                       std::int16_t places, bool decimalComma, char separator, char* out);
+
+}  // namespace quorvel
