@@ -89,6 +89,7 @@ IppTarget DestinationLookup::FromAddress(const std::string& address) {
   }
   connection_.SetNotFound("no such printer at the address");
   connection_.Connect(target.server);
+  target.server = connection_.server();
   return target;
 }
 
@@ -103,7 +104,9 @@ IppTarget DestinationLookup::FromScheduler(const PrinterChoice& choice) {
   const bool localSocket = target.server.host.starts_with("/");
   target.server.noAnswer = "no scheduler answering at " + PrintableText(target.server.host) +
                            (localSocket ? "" : ":" + std::to_string(target.server.port));
+  target.server.hostRole = "scheduler " + PrintableText(target.server.host);
   connection_.Connect(target.server);
+  target.server = connection_.server();
   // The scheduler must be seen to answer, within bounds, before libcups asks it in its own way.
   connection_.Exchange(cups_.ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/");
 
@@ -119,8 +122,10 @@ IppTarget DestinationLookup::FromScheduler(const PrinterChoice& choice) {
   // Nor does it bound their size: the few answers of a lookup are bounded together.
   connection_.SetLibraryWait(kLookupWait);
   connection_.LimitReading(kLookupLargest);
-  chosen_ = cups_.cupsGetNamedDest(connection_.http(), name.empty() ? nullptr : name.c_str(),
-                                   instance.empty() ? nullptr : instance.c_str());
+  chosen_ = connection_.ByLibrary([&] {
+    return cups_.cupsGetNamedDest(connection_.http(), name.empty() ? nullptr : name.c_str(),
+                                  instance.empty() ? nullptr : instance.c_str());
+  });
   connection_.LimitReading(0);
   connection_.SetLibraryWait(IppConnection::kLibraryWait);
   connection_.AfterWait();

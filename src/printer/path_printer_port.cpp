@@ -19,6 +19,7 @@
 #include "base/milliseconds_left.h"
 #include "base/printable_text.h"
 #include "printer/printer_deadline.h"
+#include "printer/stopped_time.h"
 #include "printer/timeout_text.h"
 
 namespace quorvel {
@@ -92,11 +93,16 @@ int OpenPrinter(const std::string& path) {
 }
 
 // Waits until fd can take a byte or the deadline passes; false when the time is up. The wait is
-// cut into slices so that whileWaiting runs between them, off the printer's clock.
+// cut into slices so that whileWaiting runs between them, off the printer's clock, as is the time
+// the process stood stopped from outside.
 bool WaitWritable(int fd, PrinterDeadline& deadline, const std::function<void()>& whileWaiting) {
+  StoppedTime stopped;
   for (;;) {
-    if (whileWaiting)
+    deadline.MoveOn(stopped.Awake(PrinterDeadline::Clock::now()));
+    if (whileWaiting) {
       deadline.OffTheClock(whileWaiting);
+      stopped.Restart(PrinterDeadline::Clock::now());
+    }
     const auto now = PrinterDeadline::Clock::now();
     if (now >= deadline.end())
       return false;

@@ -14,6 +14,8 @@ class PrinterDeadline {
 
   explicit PrinterDeadline(Clock::time_point end) : end_(end) {}
   Clock::time_point end() const { return end_; }
+  // Moves the deadline on by time that was not the printer's.
+  void MoveOn(Clock::duration time) { end_ += time; }
 
   // Runs the program's look at the user's signals, which may stop the process for as long as
   // the user keeps it suspended; the deadline moves on by the time the look took, however it
@@ -28,7 +30,7 @@ class PrinterDeadline {
   struct MovesOn {
     PrinterDeadline& deadline;
     Clock::time_point lookStarted;
-    ~MovesOn() { deadline.end_ += Clock::now() - lookStarted; }
+    ~MovesOn() { deadline.MoveOn(Clock::now() - lookStarted); }
   };
 
   Clock::time_point end_;
