@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <climits>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -92,6 +94,32 @@ int OpenPrinter(const std::string& path) {
   return fd;
 }
 
+// The terminal a descriptor is, whatever name opened it (/dev/tty names the controlling one);
+// nothing when it is no terminal.
+std::optional<dev_t> TerminalDevice(int fd) {
+  if (::isatty(fd) == 0)
+    return std::nullopt;
+  unsigned int device = 0;
+  if (::ioctl(fd, TIOCGDEV, &device) == 0)
+    return static_cast<dev_t>(device);
+  struct stat info {};
+  if (::fstat(fd, &info) != 0)
+    return std::nullopt;
+  return info.st_rdev;
+}
+
+// True when the descriptor is the terminal the program draws on: its standard input or output.
+bool IsOwnTerminal(int fd) {
+  const std::optional<dev_t> printer = TerminalDevice(fd);
+  if (!printer)
+    return false;
+  for (const int own : {STDIN_FILENO, STDOUT_FILENO}) {
+    if (TerminalDevice(own) == printer)
+      return true;
+  }
+  return false;
+}
+
 // Waits until fd can take a byte or the deadline passes; false when the time is up. The wait is
 // cut into slices so that whileWaiting runs between them, off the printer's clock, as is the time
 // the process stood stopped from outside.
@@ -129,13 +157,18 @@ PathPrinterPort::~PathPrinterPort() {
     ::close(fd_);
 }
 
-// An open printer stays as it is.
+// An open printer stays as it is. The program's own terminal is never one: a report written
+// there would land over the screen.
 void PathPrinterPort::Open() {
   if (fd_ >= 0)
     return;
   const int fd = OpenPrinter(path_);
   if (fd < 0)
     ThrowErrnoFault(path_, errno);
+  if (IsOwnTerminal(fd)) {
+    ::close(fd);
+    ThrowPrinterFault(path_, "is this program's terminal");
+  }
   fd_ = fd;
 }
 

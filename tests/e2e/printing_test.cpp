@@ -422,3 +422,30 @@ TEST(PrintingTest, AKeyTypedWhileASlowPrinterKeepsTheProgramBusyIsDiscarded) {
 
 }  // namespace
 }  // namespace quorvel::e2e
+
+namespace quorvel::e2e {
+namespace {
+
+// The program's own terminal, by any of its names, is no printer: the report would be written
+// over the screen. Nothing of it is written, and the screen stays whole.
+TEST(PrintingTest, TheProgramsOwnTerminalIsAFaultAndNothingIsWrittenOnIt) {
+  for (const char* path : {"/dev/tty", "/dev/stdout", "/proc/self/fd/1", "/proc/self/fd/0"}) {
+    SCOPED_TRACE(path);
+    auto session = StartPrintingTo(path);
+    ASSERT_TRUE(session);
+    ASSERT_TRUE(BottomRowHolds(*session, "Printer needs attention, [ESC] to continue..."));
+    session->Send(" ");
+    ASSERT_TRUE(BottomRowHolds(*session, "[F10] Calculate"));
+    EXPECT_TRUE(RowShows(*session, 6, EntryRow({"N1", "", true}, {"E1", "0"})));
+    EXPECT_TRUE(RowShows(*session, 8, EntryRow({"N2", "10"}, {"E2", "0"})));
+    EXPECT_TRUE(RowShows(*session, 10, EntryRow({"N3", "0"}, {"E3", "10"})));
+    EXPECT_EQ(session->Output().find("Input Data:"), std::string::npos) << "the report was written";
+    session->Send(keys::kEsc);
+    EXPECT_TRUE(ExitsWith(*session, 0));
+    EXPECT_EQ(session->ErrorOutput(),
+              "quorvel: printer " + std::string(path) + ": is this program's terminal\n");
+  }
+}
+
+}  // namespace
+}  // namespace quorvel::e2e
