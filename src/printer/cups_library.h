@@ -14,7 +14,7 @@ namespace quorvel {
 // clang-format off
 #define QUORVEL_CUPS_FUNCTIONS(X)                                                              \
   X(cupsDoAuthentication) X(cupsEncodeOptions2) X(cupsEncryption) X(cupsFreeDests)             \
-  X(cupsGetNamedDest) X(cupsServer) X(cupsSetPasswordCB2) X(cupsSetUser)      \
+  X(cupsGetNamedDest) X(cupsServer) X(cupsSetPasswordCB2) X(cupsSetServer) X(cupsSetUser)      \
   X(cupsUser) X(httpAddrFreeList) X(httpAddrGetList) X(httpAssembleURI) X(httpClearFields)     \
   X(httpClose) X(httpConnect2) X(httpFlushWrite) X(httpGetAuthString) X(httpGetFd) X(httpGetReady) X(httpGetState)          \
   X(httpPost) X(httpRead2) X(httpReconnect2) X(httpSeparateURI) X(httpSetField)                \

@@ -11,8 +11,9 @@ namespace quorvel::e2e {
                                        << session.Picture();
 }
 
-std::unique_ptr<PtySession> StartPrinting(const PtySession::Options& options) {
-  auto session = StartQuorvel(options);
+std::unique_ptr<PtySession> StartPrinting(const PtySession::Options& options,
+                                          const std::vector<std::string>& through) {
+  auto session = StartQuorvel(options, through);
   struct Step {
     std::string_view key;
     int row;
