@@ -23,6 +23,7 @@
 #include "base/fault.h"
 #include "printer/ipp_peer.h"
 #include "printer/loopback_listener.h"
+#include "printer/outside_stop.h"
 #include "printer/printed_report.h"
 #include "printer/private_cupsd.h"
 
@@ -499,6 +500,26 @@ TEST_F(CupsPrinterPortTest, TheTimeAReportIsSuspendedIsLeftOutOfItsDeadline) {
   EXPECT_EQ(PrintTo({Kind::kAddress, peer.Address()}, milliseconds(1000), suspend), "");
   EXPECT_TRUE(suspended);
   ASSERT_EQ(peer.Requests().size(), 3u);  // the printer's state, the job, the report
+}
+
+// Nor is the time it stands stopped from outside (kill -STOP, then -CONT) while the printer takes
+// its time over the report: the printer answers a while after the program goes on, past the
+// deadline the stop would have brought, and the answer is taken.
+TEST_F(CupsPrinterPortTest, TheTimeAReportIsStoppedFromOutsideIsLeftOutOfItsDeadline) {
+  IppPeer peer(IppPeer::Behaviour::kHeldAtDocument);
+  ASSERT_NE(peer.port(), 0);
+  OutsideStop stop(milliseconds(1500));
+  ASSERT_TRUE(stop.ready());
+  int looksAfter = 0;
+  const auto look = [&] {
+    if (!stop.started() && peer.Requests().size() == 3)
+      stop.Start();  // lands while the port waits for the answer to the report
+    else if (stop.Over() && ++looksAfter == 3)
+      peer.ReleaseAnswer();
+  };
+  EXPECT_EQ(PrintTo({Kind::kAddress, peer.Address()}, milliseconds(1000), look), "");
+  EXPECT_GE(looksAfter, 3);
+  ASSERT_EQ(peer.Requests().size(), 3u);  // the printer's state, the job, the report; no cancel
 }
 
 TEST_F(CupsPrinterPortTest, APrintersOwnWordsAreShownAsTextAndCut) {
