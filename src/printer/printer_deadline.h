@@ -7,7 +7,8 @@ namespace quorvel {
 
 // How long the printer may still keep the program waiting. The time the program spends acting
 // on the user's signals is not the printer's: a report suspended by Ctrl+Z for a minute is not
-// timed out by its resume, since nothing waited for the printer meanwhile.
+// timed out by its resume, since nothing waited for the printer meanwhile. Nor is the time the
+// process stood stopped from outside, which the waits tell (StoppedTime) and move it on by.
 class PrinterDeadline {
  public:
   using Clock = std::chrono::steady_clock;
