@@ -91,6 +91,32 @@ TEST(PrintingSignalsTest, ResizesWhileAPrinterTakesItsTimeToAnswerCostNoReport) 
   EXPECT_EQ(RequestsOf(peer, kCancelJob), 0u);
 }
 
+// Ctrl+Z and fg while the printer takes its time over the report: the report still prints, once.
+TEST(PrintingSignalsTest, CtrlZWhileAPrinterTakesItsTimeToAnswerCostsNoReport) {
+  IppPeer peer(IppPeer::Behaviour::kHeldAtDocument);
+  ASSERT_NE(peer.port(), 0);
+  PtySession::Options options;
+  options.args = {"-P", peer.Address()};
+  options.jobControl = true;
+  auto session = StartPrinting(options);
+  ASSERT_TRUE(session);
+  ASSERT_TRUE(session->WaitFor([&] { return RequestsOf(peer, kSendDocument) == 1; }));
+  const std::string printing = session->Picture();
+  session->Send("\x1a");  // Ctrl+Z
+  ASSERT_TRUE(session->WaitFor([&] {
+    return session->ProgramStopped() && !session->AltScreen() && session->CursorVisible();
+  }));
+  session->Signal(SIGCONT);
+  ASSERT_TRUE(Shows(*session, printing));
+  peer.ReleaseAnswer();
+  EXPECT_TRUE(Printed(*session));
+  session->Send(keys::kEsc);
+  EXPECT_TRUE(ExitsWith(*session, 0));
+  EXPECT_EQ(session->ErrorOutput(), "");
+  EXPECT_EQ(RequestsOf(peer, kSendDocument), 1u);
+  EXPECT_EQ(RequestsOf(peer, kCancelJob), 0u);
+}
+
 // Stopped from outside (SIGSTOP) for longer than the printer's 10 s while the printer answers
 // the report, and continued: the report printed, and the program says nothing of a fault.
 TEST(PrintingSignalsTest, AProgramStoppedFromOutsideWhileItPrintsFindsTheAnswerWhenContinued) {

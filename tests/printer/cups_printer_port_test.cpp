@@ -584,6 +584,19 @@ TEST_F(CupsPrinterPortTest, AJobWhoseReportFailsIsCancelledOnANewConnectionOrSai
             "printer " + gone.Address() + ": connection broken; job 12 may remain in the queue");
 }
 
+// The program looks the printer's name up itself, and libcups connects to what it found: the
+// name is still the one the printer is told it goes by.
+TEST_F(CupsPrinterPortTest, AnAddressByNameReachesThePrinterThatNameIsFoundAt) {
+  const IppPeer peer(IppPeer::Behaviour::kPrinter);
+  ASSERT_NE(peer.port(), 0);
+  const std::string byName = "localhost:" + std::to_string(peer.port());
+  EXPECT_EQ(PrintTo({Kind::kAddress, "ipp://" + byName + "/ipp/print"}), "");
+  const std::vector<IppPeer::Request> requests = peer.Requests();
+  ASSERT_EQ(requests.size(), 3u);
+  for (const IppPeer::Request& request : requests)
+    EXPECT_NE(request.head.find("\r\nHost: " + byName + "\r\n"), std::string::npos) << request.head;
+}
+
 TEST_F(CupsPrinterPortTest, AnAddressLongerThanThePrintingSystemTakesIsAFaultNeverCut) {
   const IppPeer peer(IppPeer::Behaviour::kPrinter);
   ASSERT_NE(peer.port(), 0);
