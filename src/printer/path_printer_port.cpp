@@ -4,6 +4,8 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,7 +13,6 @@
 #include <chrono>
 #include <climits>
 #include <cstdlib>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -94,30 +95,29 @@ int OpenPrinter(const std::string& path) {
   return fd;
 }
 
-// The terminal a descriptor is, whatever name opened it (/dev/tty names the controlling one);
-// nothing when it is no terminal.
-std::optional<dev_t> TerminalDevice(int fd) {
-  if (::isatty(fd) == 0)
-    return std::nullopt;
+// The device a terminal's descriptor is, whatever name opened it: /dev/tty names the controlling
+// terminal, whose own device the system tells where it can (TIOCGDEV; qemu-user cannot).
+dev_t TerminalDevice(int fd) {
   unsigned int device = 0;
   if (::ioctl(fd, TIOCGDEV, &device) == 0)
     return static_cast<dev_t>(device);
   struct stat info {};
-  if (::fstat(fd, &info) != 0)
-    return std::nullopt;
-  return info.st_rdev;
+  return ::fstat(fd, &info) == 0 ? info.st_rdev : 0;
 }
 
 // True when the descriptor is the terminal the program draws on: its standard input or output.
 bool IsOwnTerminal(int fd) {
-  const std::optional<dev_t> printer = TerminalDevice(fd);
-  if (!printer)
+  if (::isatty(fd) == 0)
     return false;
+  const dev_t printer = TerminalDevice(fd);
   for (const int own : {STDIN_FILENO, STDOUT_FILENO}) {
-    if (TerminalDevice(own) == printer)
+    if (::isatty(own) != 0 && TerminalDevice(own) == printer)
       return true;
   }
-  return false;
+  // /dev/tty itself, where its device could not be told: the controlling terminal, the program's
+  // when its standard input or output is that terminal.
+  return printer == makedev(5, 0) &&
+         (::tcgetsid(STDIN_FILENO) != -1 || ::tcgetsid(STDOUT_FILENO) != -1);
 }
 
 // Waits until fd can take a byte or the deadline passes; false when the time is up. The wait is
