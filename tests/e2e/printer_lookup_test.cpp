@@ -42,7 +42,7 @@ PtySession::Options OptionsFor(const Case& c, const TempFolder& folder) {
 // While the resolver waits on a nameserver that never answers, a resize, Ctrl+Z and SIGTERM are
 // each acted on at once.
 TEST(PrinterLookupTest, AResizeCtrlZAndSigtermDuringTheLookupAreActedOnAtOnce) {
-  const DeadNameserver nameserver;
+  DeadNameserver nameserver;
   QUORVEL_REQUIRE_DEAD_NAMESERVER(nameserver);
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
@@ -87,7 +87,7 @@ TEST(PrinterLookupTest, AResizeCtrlZAndSigtermDuringTheLookupAreActedOnAtOnce) {
 
 // The resolver would go on for half a minute; the report's 10 s include the lookup.
 TEST(PrinterLookupTest, AHostNameThatNeverResolvesIsAFaultWithinTenSeconds) {
-  const DeadNameserver nameserver;
+  DeadNameserver nameserver;
   QUORVEL_REQUIRE_DEAD_NAMESERVER(nameserver);
   const TempFolder folder;
   ASSERT_FALSE(folder.path.empty());

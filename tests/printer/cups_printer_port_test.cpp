@@ -506,10 +506,11 @@ TEST_F(CupsPrinterPortTest, TheTimeAReportIsSuspendedIsLeftOutOfItsDeadline) {
 // its time over the report: the printer answers a while after the program goes on, past the
 // deadline the stop would have brought, and the answer is taken.
 TEST_F(CupsPrinterPortTest, TheTimeAReportIsStoppedFromOutsideIsLeftOutOfItsDeadline) {
-  IppPeer peer(IppPeer::Behaviour::kHeldAtDocument);
-  ASSERT_NE(peer.port(), 0);
+  // Forked before the printer's threads start: qemu-user forks no process that has others.
   OutsideStop stop(milliseconds(1500));
   ASSERT_TRUE(stop.ready());
+  IppPeer peer(IppPeer::Behaviour::kHeldAtDocument);
+  ASSERT_NE(peer.port(), 0);
   int looksAfter = 0;
   const auto look = [&] {
     if (!stop.started() && peer.Requests().size() == 3)

@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -107,30 +108,39 @@ Status Receive(int channel, int& fd) {
   return status;
 }
 
-// The holder, in the child: only system calls from here on, as after a fork of a process that may
-// have other threads. It reports how far it got, then waits to be killed.
-[[noreturn]] void Hold(const char* resolv, const char* nsswitch, int channel) {
-  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+// Makes the namespaces and the nameserver in the calling process, and reports how far it got on
+// the channel, with the nameserver's socket when it got there: only system calls, as in a child
+// just forked from a process that may have other threads. True when it is made.
+bool Make(const char* resolv, const char* nsswitch, int channel) {
   const auto fail = [channel](int step) {
     Report(channel, {step, errno}, -1);
-    ::_exit(1);
+    return false;
   };
   if (::unshare(CLONE_NEWNS | CLONE_NEWNET) != 0)
-    fail(1);
+    return fail(1);
   if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-    fail(2);
+    return fail(2);
   if (::mount(resolv, "/etc/resolv.conf", nullptr, MS_BIND, nullptr) != 0)
-    fail(3);
+    return fail(3);
   if (::access("/etc/nsswitch.conf", F_OK) == 0 &&
       ::mount(nsswitch, "/etc/nsswitch.conf", nullptr, MS_BIND, nullptr) != 0)
-    fail(4);
+    return fail(4);
   if (!BringLoopbackUp())
-    fail(5);
+    return fail(5);
   const int udp = NameserverSocket(SOCK_DGRAM);
   const int tcp = NameserverSocket(SOCK_STREAM);  // taken into the backlog, never accepted
   if (udp < 0 || tcp < 0)
-    fail(6);
+    return fail(6);
   Report(channel, {0, 0}, udp);
+  ::close(udp);  // the receiver holds it now
+  return true;
+}
+
+// The holder, in the child: it makes the namespaces, then waits to be killed.
+[[noreturn]] void Hold(const char* resolv, const char* nsswitch, int channel) {
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (!Make(resolv, nsswitch, channel))
+    ::_exit(1);
   for (;;)
     ::pause();
 }
@@ -168,8 +178,8 @@ DeadNameserver::DeadNameserver() {
   std::ofstream(folder_ / "nsswitch.conf")
       << "passwd: files\ngroup: files\nshadow: files\nhosts: files dns\nnetworks: files\n"
          "protocols: files\nservices: files\n";
-  const std::string resolv = (folder_ / "resolv.conf").string();
-  const std::string nsswitch = (folder_ / "nsswitch.conf").string();
+  resolv_ = (folder_ / "resolv.conf").string();
+  nsswitch_ = (folder_ / "nsswitch.conf").string();
   int channel[2];
   if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, channel) != 0) {
     whyNot_ = "cannot make a socket pair";
@@ -184,15 +194,15 @@ DeadNameserver::DeadNameserver() {
   }
   if (pid == 0) {
     ::close(channel[0]);
-    Hold(resolv.c_str(), nsswitch.c_str(), channel[1]);
+    Hold(resolv_.c_str(), nsswitch_.c_str(), channel[1]);
   }
-  ::close(channel[1]);
   int queries = -1;
   const Status status = Receive(channel[0], queries);
-  ::close(channel[0]);
   if (status.step != 0 || queries < 0) {
     ::kill(pid, SIGKILL);
     ::waitpid(pid, nullptr, 0);
+    ::close(channel[0]);
+    ::close(channel[1]);
     if (queries >= 0)
       ::close(queries);
     whyNot_ = std::string(kSteps[status.step]) + " failed: " + std::strerror(status.error);
@@ -200,6 +210,9 @@ DeadNameserver::DeadNameserver() {
   }
   holder_ = pid;
   queries_ = queries;
+  // Kept for the nameservers MakeHere makes.
+  channelIn_ = channel[0];
+  channelOut_ = channel[1];
 }
 
 DeadNameserver::~DeadNameserver() {
@@ -207,8 +220,10 @@ DeadNameserver::~DeadNameserver() {
     ::kill(holder_, SIGKILL);
     ::waitpid(holder_, nullptr, 0);
   }
-  if (queries_ >= 0)
-    ::close(queries_);
+  for (const int fd : {queries_, channelIn_, channelOut_}) {
+    if (fd >= 0)
+      ::close(fd);
+  }
   if (!folder_.empty()) {
     std::error_code ignored;
     fs::remove_all(folder_, ignored);
@@ -223,28 +238,33 @@ std::vector<std::string> DeadNameserver::Command(const std::vector<std::string>&
   return command;
 }
 
-bool DeadNameserver::Enter() const {
-  for (const char* kind : {"net", "mnt"}) {
-    const std::string path = "/proc/" + std::to_string(holder_) + "/ns/" + kind;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    const bool entered = fd >= 0 && ::setns(fd, 0) == 0;
-    if (fd >= 0)
-      ::close(fd);
-    if (!entered)
-      return false;
-  }
-  return true;
+bool DeadNameserver::MakeHere() const {
+  return Make(resolv_.c_str(), nsswitch_.c_str(), channelOut_);
 }
 
-// What has come is read and thrown away, so that the next wait is for a query after it.
-bool DeadNameserver::WaitForQuery(std::chrono::milliseconds timeout) const {
-  pollfd waiting{queries_, POLLIN, 0};
-  if (::poll(&waiting, 1, static_cast<int>(timeout.count())) <= 0)
-    return false;
-  char query[512];
-  while (::recv(queries_, query, sizeof query, MSG_DONTWAIT) > 0) {
+// What has come is read and thrown away, so that the next wait is for a query after it. A
+// nameserver made since by MakeHere is the one waited on from then on.
+bool DeadNameserver::WaitForQuery(std::chrono::milliseconds timeout) {
+  const auto until = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    pollfd waiting[2] = {{queries_, POLLIN, 0}, {channelIn_, POLLIN, 0}};
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        until - std::chrono::steady_clock::now());
+    if (::poll(waiting, 2, static_cast<int>(std::max<long long>(left.count(), 0))) <= 0)
+      return false;
+    if ((waiting[1].revents & POLLIN) != 0) {
+      int made = -1;
+      if (Receive(channelIn_, made).step == 0 && made >= 0) {
+        ::close(queries_);
+        queries_ = made;
+      }
+      continue;
+    }
+    char query[512];
+    while (::recv(queries_, query, sizeof query, MSG_DONTWAIT) > 0) {
+    }
+    return true;
   }
-  return true;
 }
 
 }  // namespace quorvel

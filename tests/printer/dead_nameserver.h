@@ -16,8 +16,10 @@ namespace quorvel {
 // named by a resolv.conf bound over /etc/resolv.conf in a mount namespace of its own (with an
 // nsswitch.conf that asks the hosts file, then DNS). A name looked up in there is neither found
 // nor refused until the resolver gives up, after 30 s. A child process holds the namespaces and
-// the nameserver's sockets; it is ended by its pid with the object, or with the test process.
-// Making it takes root (unshare and mount); the machine's own network and files are untouched.
+// the nameserver's sockets, for programs to enter; it is ended by its pid with the object, or with
+// the test process. A child of the test's own makes the same for itself (a process of qemu-user's
+// has threads, and so cannot enter another's). Making them takes root (unshare and mount); the
+// machine's own network and files are untouched.
 class DeadNameserver {
  public:
   DeadNameserver();
@@ -30,15 +32,20 @@ class DeadNameserver {
 
   // The command that runs the program, with its arguments, in there.
   std::vector<std::string> Command(const std::vector<std::string>& program) const;
-  // Moves the calling process in; it must have one thread only (a child just forked, say).
-  bool Enter() const;
+  // In a child process just forked: moves it into namespaces of its own with a nameserver of the
+  // same kind, which WaitForQuery waits on from then on. True when they are made.
+  bool MakeHere() const;
   // Waits for a query to come in after the last one waited for; false at the timeout.
-  bool WaitForQuery(std::chrono::milliseconds timeout) const;
+  bool WaitForQuery(std::chrono::milliseconds timeout);
 
  private:
   std::filesystem::path folder_;
   pid_t holder_ = -1;
-  int queries_ = -1;  // the nameserver's UDP socket, which nobody but this ever reads
+  int queries_ = -1;    // the nameserver's UDP socket, which nobody but this ever reads
+  int channelIn_ = -1;  // where the sockets of the nameservers made come
+  int channelOut_ = -1;
+  std::string resolv_;
+  std::string nsswitch_;
   std::string nsenter_;
   std::string whyNot_;
 };

@@ -1,3 +1,4 @@
+#include <cups/cups.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/wait.h>
@@ -27,12 +28,13 @@ struct Outcome {
   Clock::time_point ended;
 };
 
-// Prints one report to the choice in a child process inside the dead nameserver's namespaces,
-// the child's environment with `environment` on top; how it ended. A stop request (the signal
-// pipe `signals` readable at a look) ends it as "stopped".
+// Prints one report to the choice in a child process in namespaces of its own with a dead
+// nameserver, the child's environment with `environment` on top; how it ended. A stop request
+// (the signal pipe `signals` readable at a look) ends it as "stopped". `meanwhile` runs here
+// while the child prints (no thread is started before the fork: qemu-user's fork takes none).
 Outcome PrintInside(const DeadNameserver& nameserver, const PrinterChoice& choice,
                     milliseconds timeout, const std::vector<std::string>& environment,
-                    int signals = -1) {
+                    int signals = -1, const std::function<void()>& meanwhile = {}) {
   int result[2];
   if (::pipe(result) != 0)
     return {"no pipe", Clock::now()};
@@ -40,13 +42,14 @@ Outcome PrintInside(const DeadNameserver& nameserver, const PrinterChoice& choic
   if (child == 0) {
     ::close(result[0]);
     std::string fault;
-    if (!nameserver.Enter()) {
-      fault = "cannot enter";
+    if (!nameserver.MakeHere()) {
+      fault = "cannot make the namespaces";
     } else {
       for (const std::string& entry : environment) {
         const std::size_t equals = entry.find('=');
         ::setenv(entry.substr(0, equals).c_str(), entry.substr(equals + 1).c_str(), 1);
       }
+      cupsSetServer(nullptr);  // read the setting again, whatever an earlier test left
       struct StopRequested {};
       const auto look = [signals] {
         pollfd waiting{signals, POLLIN, 0};
@@ -68,6 +71,8 @@ Outcome PrintInside(const DeadNameserver& nameserver, const PrinterChoice& choic
     ::_exit(0);
   }
   ::close(result[1]);
+  if (meanwhile)
+    meanwhile();
   Clock::rep ended = 0;
   std::string fault;
   if (::read(result[0], &ended, sizeof ended) == sizeof ended) {
@@ -108,7 +113,7 @@ std::vector<Case> Cases() {
 // The name is looked up under the report's deadline, which the resolver would keep waiting
 // half a minute past.
 TEST(HostLookupTest, AHostNameThatNeverResolvesIsAFaultWithinTheDeadline) {
-  const DeadNameserver nameserver;
+  DeadNameserver nameserver;
   QUORVEL_REQUIRE_DEAD_NAMESERVER(nameserver);
   for (const Case& c : Cases()) {
     SCOPED_TRACE(c.what);
@@ -125,21 +130,19 @@ TEST(HostLookupTest, AHostNameThatNeverResolvesIsAFaultWithinTheDeadline) {
 
 // Stands for the user's Ctrl+C while the name is being looked up: a byte on the signal pipe.
 TEST(HostLookupTest, ASignalDuringTheLookupIsActedOnAtOnce) {
-  const DeadNameserver nameserver;
+  DeadNameserver nameserver;
   QUORVEL_REQUIRE_DEAD_NAMESERVER(nameserver);
   for (const Case& c : Cases()) {
     SCOPED_TRACE(c.what);
     int signals[2];
     ASSERT_EQ(::pipe(signals), 0);
     Clock::time_point signalled{};
-    std::thread user([&] {
-      EXPECT_TRUE(nameserver.WaitForQuery(milliseconds(5000)));
-      signalled = Clock::now();
-      EXPECT_EQ(::write(signals[1], "x", 1), 1);
-    });
     const Outcome outcome =
-        PrintInside(nameserver, c.choice, milliseconds(10'000), c.environment, signals[0]);
-    user.join();
+        PrintInside(nameserver, c.choice, milliseconds(10'000), c.environment, signals[0], [&] {
+          EXPECT_TRUE(nameserver.WaitForQuery(milliseconds(5000)));
+          signalled = Clock::now();
+          EXPECT_EQ(::write(signals[1], "x", 1), 1);
+        });
     EXPECT_EQ(outcome.fault, "stopped");
     const long long took = MsBetween(signalled, outcome.ended);
     std::cout << c.what << ": stopped " << took << " ms after the signal\n";
