@@ -36,20 +36,22 @@ struct HostLookup::Shared {
   int endedWrite = -1;
   std::mutex mutex;
   bool ended = false;
-  int error = 0;
   Addresses found;
 };
 
 namespace {
 
-// The resolver's thread takes none of the process's signals: they are the program's to act on,
-// and its handlers are best run where the program waits for them.
+// The resolver's thread takes none of the signals sent to the process: they are the program's to
+// act on, and its handlers are best run where the program waits for them. A fault of the
+// thread's own still reaches the crash guard.
 class SignalsBlocked {
  public:
   SignalsBlocked() {
-    sigset_t all;
-    ::sigfillset(&all);
-    ::pthread_sigmask(SIG_BLOCK, &all, &previous_);
+    sigset_t sent;
+    ::sigfillset(&sent);
+    for (const int own : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS})
+      ::sigdelset(&sent, own);
+    ::pthread_sigmask(SIG_BLOCK, &sent, &previous_);
   }
   ~SignalsBlocked() { ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
   SignalsBlocked(const SignalsBlocked&) = delete;
@@ -77,7 +79,6 @@ HostLookup::HostLookup(const std::string& host, int port) : shared_(std::make_sh
       {
         const std::lock_guard lock(shared->mutex);
         shared->found.reset(error == 0 ? found : nullptr);
-        shared->error = error;
         shared->ended = true;
       }
       const char byte = 0;
@@ -100,9 +101,8 @@ bool HostLookup::ended() const {
   return shared_->ended;
 }
 
-HostLookup::Addresses HostLookup::Take(int& error) {
+HostLookup::Addresses HostLookup::Take() {
   const std::lock_guard lock(shared_->mutex);
-  error = shared_->error;
   return std::move(shared_->found);
 }
 

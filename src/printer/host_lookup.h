@@ -30,9 +30,9 @@ class HostLookup {
   // Readable once the lookup has ended.
   int fd() const;
   bool ended() const;
-  // What the lookup found, once it has ended; null when the host has no address, with `error`
-  // the resolver's reason (EAI_NONAME and the like).
-  Addresses Take(int& error);
+  // What the lookup found, once it has ended; null when the host has no address (or the
+  // resolver could not say).
+  Addresses Take();
 
  private:
   struct Shared;

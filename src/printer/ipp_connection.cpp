@@ -277,8 +277,7 @@ std::shared_ptr<http_addrlist_t> IppConnection::Resolve(const IppServer& server)
     WaitFor(lookup.fd(),
             static_cast<int>(std::min(MillisecondsLeft(Deadline(), now), kWaitSlice).count()));
   }
-  int error = 0;
-  const HostLookup::Addresses found = lookup.Take(error);
+  const HostLookup::Addresses found = lookup.Take();
   std::shared_ptr<http_addrlist_t> addresses = AddressListOf(found.get());
   if (!addresses)
     Fail("cannot find " + PrintableText(server.host));

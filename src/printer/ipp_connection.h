@@ -25,7 +25,8 @@ struct IppServer {
   int port = 0;
   http_encryption_t encryption = HTTP_ENCRYPTION_IF_REQUESTED;
   std::string noAnswer;
-  // What the host is to the user, when its name is not found ("host name", "scheduler NAME").
+  // What the host is to the user, when its name is not found ("host name", "scheduler's host
+  // name NAME").
   std::string hostRole = "host name";
   // The host's addresses, once looked up: every connection of the report goes to them, and
   // libcups never looks the name up itself. It keeps the name, for the Host field and TLS.
