@@ -2,11 +2,13 @@
 
 #include <string_view>
 
+#include "base/printable_text.h"
 #include "base/usage_error.h"
 
 namespace quorvel {
 
-// --help or --version stands alone; the printer may be given (again) with a run.
+// --help or --version stands alone; the printer may be given (again) with a run. An argument
+// quoted in an error is outside text, shown as such.
 CommandLine ParseCommandLine(int argc, const char* const* argv) {
   using Request = CommandLine::Request;
   CommandLine commandLine;
@@ -14,7 +16,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     const std::string_view first(argv[1]);
     if (first == "--help" || first == "--version") {
       if (argc > 2)
-        return UsageError<CommandLine>("unexpected argument '" + std::string(argv[2]) + "'");
+        return UsageError<CommandLine>("unexpected argument '" + PrintableText(argv[2]) + "'");
       commandLine.request = first == "--help" ? Request::kHelp : Request::kVersion;
       return commandLine;
     }
@@ -26,17 +28,17 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       printer = argument.substr(10);
     } else if (argument == "--printer" || argument == "-P") {
       if (i + 1 == argc)
-        return UsageError<CommandLine>("option '" + std::string(argument) + "' needs a printer");
+        return UsageError<CommandLine>("option '" + PrintableText(argument) + "' needs a printer");
       printer = argv[++i];
     } else if (argument.starts_with("-P")) {
       printer = argument.substr(2);
     } else {
       const bool known = argument == "--help" || argument == "--version";
       return UsageError<CommandLine>((known ? "unexpected argument '" : "unknown argument '") +
-                                     std::string(argument) + "'");
+                                     PrintableText(argument) + "'");
     }
     if (printer.empty())
-      return UsageError<CommandLine>("option '" + std::string(argument) + "' needs a printer");
+      return UsageError<CommandLine>("option '" + PrintableText(argument) + "' needs a printer");
     commandLine.printer = std::string(printer);
   }
   return commandLine;

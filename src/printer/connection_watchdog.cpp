@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <system_error>
+#include <utility>
 
 #include "base/milliseconds_left.h"
 
@@ -25,13 +27,17 @@ bool Readable(int fd) {
   return ::poll(&waiting, 1, 0) > 0 && (waiting.revents & POLLIN) != 0;
 }
 
-// Every byte the connection has received, read or not; 0 when the socket does not count them.
+// What BytesReceived gives for a socket that does not count what it receives (a local socket, or
+// a system that does not say).
+constexpr std::uint64_t kNotCounted = UINT64_MAX;
+
+// Every byte the connection has received, read or not.
 std::uint64_t BytesReceived(int fd) {
   tcp_info info{};
   socklen_t length = sizeof info;
   if (::getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &length) != 0 ||
       length < offsetof(tcp_info, tcpi_bytes_received) + sizeof info.tcpi_bytes_received)
-    return 0;
+    return kNotCounted;
   return info.tcpi_bytes_received;
 }
 
@@ -77,8 +83,8 @@ bool ConnectionWatchdog::Watch(int socketFd, Clock::time_point deadline) {
       cut_ = Cut::kNone;
       readLimit_ = readAllowance_;  // a new socket counts from nothing
     }
-    changed = changed || deadline_ != deadline;
-    deadline_ = deadline;
+    changed = changed || deadline_ != deadline + untold_;
+    deadline_ = deadline + untold_;
     if (!thread_.joinable()) {
       try {
         thread_ = std::thread([this] { Run(); });
@@ -102,6 +108,20 @@ void ConnectionWatchdog::Disarm() {
   Wake();
 }
 
+void ConnectionWatchdog::EnterLibrary() {
+  {
+    const std::lock_guard lock(mutex_);
+    inLibrary_ = true;
+    ++libraryCalls_;
+  }
+  Wake();
+}
+
+void ConnectionWatchdog::LeaveLibrary() {
+  const std::lock_guard lock(mutex_);
+  inLibrary_ = false;
+}
+
 void ConnectionWatchdog::BeginLook() {
   const std::lock_guard lock(mutex_);
   looking_ = true;
@@ -113,9 +133,19 @@ void ConnectionWatchdog::EndLook(Clock::time_point deadline) {
   {
     const std::lock_guard lock(mutex_);
     looking_ = false;
-    deadline_ = deadline;
+    deadline_ = deadline + untold_;
+    stopped_.Restart(Clock::now());
   }
   Wake();
+}
+
+ConnectionWatchdog::Clock::duration ConnectionWatchdog::Awake() {
+  const std::lock_guard lock(mutex_);
+  if (looking_)
+    return {};
+  const Clock::duration stood = stopped_.Awake(Clock::now());
+  deadline_ += stood;
+  return std::exchange(untold_, {}) + stood;
 }
 
 void ConnectionWatchdog::SetLibraryWait(Clock::duration wait) {
@@ -127,7 +157,8 @@ void ConnectionWatchdog::LimitReading(std::uint64_t bytes) {
   {
     const std::lock_guard lock(mutex_);
     readAllowance_ = bytes;
-    readLimit_ = bytes == 0 || socket_ < 0 ? bytes : BytesReceived(socket_) + bytes;
+    const std::uint64_t got = socket_ < 0 ? 0 : BytesReceived(socket_);
+    readLimit_ = bytes == 0 || got == kNotCounted ? bytes : got + bytes;
   }
   Wake();
 }
@@ -158,38 +189,67 @@ void ConnectionWatchdog::Release() {
 }
 
 // A signal counts as waiting for the program once the signal descriptor has been readable for
-// the grace with no look of the program's in between, and is still readable then: a look
-// drains it, and a look may have come just before the thread took notice.
+// the grace with no look of the program's in between, all within one call of libcups', and is
+// still readable then: a look drains it, and a look may have come just before the thread took
+// notice. Where the socket counts what it receives, the call must be reading a trickle too,
+// bytes coming in both halves of the grace: a printer that is silent lets libcups call back, and
+// an answer that came whole is read at once, so only a trickle keeps the program from looking.
 void ConnectionWatchdog::Run() {
   std::unique_lock lock(mutex_);
+  // The signal the thread has seen waiting, if it has: when, the looks and calls of libcups'
+  // by then, and the bytes received then and halfway through the grace.
   bool signalSeen = false;
-  std::uint64_t looksWhenSeen = 0;
   Clock::time_point seenAt{};
+  std::uint64_t looksThen = 0;
+  std::uint64_t callsThen = 0;
+  std::uint64_t bytesThen = 0;
+  std::uint64_t bytesHalfway = 0;
+  bool halfway = false;
   bool signalsWatchable = signalFd_ >= 0;
   while (!stopping_) {
     const auto now = Clock::now();
-    const bool armed = socket_ >= 0 && cut_ == Cut::kNone && !looking_;
-    if (signalSeen && (!armed || looks_ != looksWhenSeen))
+    if (socket_ >= 0 && !looking_) {
+      const Clock::duration stood = stopped_.Awake(now);
+      deadline_ += stood;
+      untold_ += stood;
+    }
+    const bool armed = socket_ >= 0 && cut_ == Cut::kNone && !looking_ && inLibrary_;
+    if (signalSeen && (!armed || looks_ != looksThen || libraryCalls_ != callsThen))
       signalSeen = false;
     if (armed && now >= deadline_) {
       CutNow(Cut::kDeadline);
       continue;
     }
-    if (armed && signalSeen && now - seenAt >= grace_) {
+    if (signalSeen && !halfway && now - seenAt >= grace_ / 2) {
+      halfway = true;
+      bytesHalfway = BytesReceived(socket_);
+    }
+    if (signalSeen && now - seenAt >= grace_) {
       signalSeen = false;
-      if (Readable(signalFd_)) {
+      const std::uint64_t bytes = BytesReceived(socket_);
+      const bool trickling = bytes == kNotCounted || bytesThen == kNotCounted ||
+                             bytesHalfway == kNotCounted ||
+                             (bytesHalfway > bytesThen && bytes > bytesHalfway);
+      if (trickling && Readable(signalFd_)) {
         CutNow(Cut::kSignal);
         continue;
       }
     }
-    if (armed && readLimit_ != 0 && BytesReceived(socket_) > readLimit_) {
-      CutNow(Cut::kTooMuch);
-      continue;
+    if (armed && readLimit_ != 0) {
+      const std::uint64_t bytes = BytesReceived(socket_);
+      if (bytes != kNotCounted && bytes > readLimit_) {
+        CutNow(Cut::kTooMuch);
+        continue;
+      }
     }
     int timeout = -1;
-    if (armed) {
-      auto until = signalSeen ? std::min(deadline_, seenAt + grace_) : deadline_;
-      if (readLimit_ != 0)
+    if (socket_ >= 0) {
+      auto until = now + kBeat;
+      if (armed)
+        until = std::min(until, deadline_);
+      if (signalSeen)
+        until = std::min(until, seenAt + (halfway ? grace_ : grace_ / 2));
+      if (armed && readLimit_ != 0)
         until = std::min(until, now + kCountEvery);
       timeout = static_cast<int>(MillisecondsLeft(until, now).count());
     }
@@ -202,12 +262,15 @@ void ConnectionWatchdog::Run() {
     }
     lock.lock();
     // A descriptor that can no longer be read would wake every poll at once.
-    if (watchSignals && (waiting[1].revents & (POLLERR | POLLHUP | POLLNVAL)) != 0)
+    if (watchSignals && (waiting[1].revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) {
       signalsWatchable = false;
-    else if (watchSignals && (waiting[1].revents & POLLIN) != 0) {
+    } else if (watchSignals && (waiting[1].revents & POLLIN) != 0 && socket_ >= 0) {
       signalSeen = true;
-      looksWhenSeen = looks_;
       seenAt = Clock::now();
+      looksThen = looks_;
+      callsThen = libraryCalls_;
+      bytesThen = BytesReceived(socket_);
+      halfway = false;
     }
   }
 }

@@ -5,15 +5,24 @@
 #include <mutex>
 #include <thread>
 
+#include "printer/stopped_time.h"
+
 namespace quorvel {
 
 // Ends whatever libcups is doing on a connection when the program must get on: the deadline has
 // passed, or a signal of the user's has waited kSignalGrace without the program looking at it
-// (libcups reads a trickled line itself and never calls back). It shuts the connection's socket
-// down, so that every read and write on it fails at once and the program's own code raises the
-// fault or acts on the signal. The thread is started by the first Watch and joined by the
-// destructor; everything it shares with the program is behind one mutex. The socket is held
-// through a duplicate of its descriptor, so a number libcups closes and reuses is never touched.
+// while libcups reads a trickled line by itself and never calls back. It shuts the connection's
+// socket down, so that every read and write on it fails at once and the program's own code
+// raises the fault or acts on the signal. It cuts only while the program is inside a call of
+// libcups' (EnterLibrary to LeaveLibrary): in its own waits the program keeps its deadline and
+// looks at the signals itself, and a report is never lost to a signal it was about to act on.
+// The thread is started by the first Watch and joined by the destructor; everything it shares
+// with the program is behind one mutex. The socket is held through a duplicate of its
+// descriptor, so a number libcups closes and reuses is never touched.
+//
+// While it watches a socket the thread also wakes every kBeat, so that a silence of the whole
+// process longer than StoppedTime::kLongestSilence (it was stopped from outside) is told from the
+// program's waiting, by whichever of the two threads wakes first: the deadline moves on by it.
 class ConnectionWatchdog {
  public:
   using Clock = std::chrono::steady_clock;
@@ -23,6 +32,8 @@ class ConnectionWatchdog {
 
   // How often the bytes received are counted while reading is limited.
   static constexpr std::chrono::milliseconds kCountEvery{5};
+  // How often the thread wakes while it watches a socket.
+  static constexpr std::chrono::milliseconds kBeat{50};
 
   enum class Cut { kNone, kDeadline, kSignal, kTooMuch };
 
@@ -37,11 +48,19 @@ class ConnectionWatchdog {
   bool Watch(int socketFd, Clock::time_point deadline);
   // Stops watching, as before a socket is replaced or closed.
   void Disarm();
+  // Around a call of libcups' that may read, write or wait by itself: only then is the socket
+  // cut.
+  void EnterLibrary();
+  void LeaveLibrary();
   // Around the program's own look at the signals, which may stop the process for as long as the
   // user keeps it suspended: nothing is cut meanwhile. End takes the deadline as the look left
   // it.
   void BeginLook();
   void EndLook(Clock::time_point deadline);
+  // The program is awake now (it says so at least every wait slice): the time the process stood
+  // still since it or the thread last was, which the program's deadline moves on by, as the
+  // thread's has.
+  Clock::duration Awake();
   // libcups now waits this long before it calls back, and the program looks at the signals then:
   // a signal is taken to be left waiting only kSignalGrace after that.
   void SetLibraryWait(Clock::duration wait);
@@ -65,12 +84,18 @@ class ConnectionWatchdog {
   mutable std::mutex mutex_;
   int socket_ = -1;  // a duplicate of the watched socket's descriptor
   std::uint64_t socketId_ = 0;
+  // The thread's deadline runs ahead of the program's by the stopped time the program has not
+  // yet been told of.
   Clock::time_point deadline_{};
+  Clock::duration untold_{};
+  StoppedTime stopped_;
   Clock::duration grace_ = kSignalGrace;
   std::uint64_t readLimit_ = 0;  // what the socket may have received in all; 0 for no limit
   std::uint64_t readAllowance_ = 0;
   bool looking_ = false;
   std::uint64_t looks_ = 0;
+  bool inLibrary_ = false;
+  std::uint64_t libraryCalls_ = 0;
   Cut cut_ = Cut::kNone;
   bool stopping_ = false;
   std::thread thread_;

@@ -12,17 +12,16 @@ namespace quorvel {
 // printing system, so a run that never prints there never pays for it and its dozens of
 // dependencies.
 // clang-format off
-#define QUORVEL_CUPS_FUNCTIONS(X)                                                              \
-  X(cupsDoAuthentication) X(cupsEncodeOptions2) X(cupsEncryption) X(cupsFreeDests)             \
-  X(cupsGetNamedDest) X(cupsServer) X(cupsSetPasswordCB2) X(cupsSetUser)      \
-  X(cupsUser) X(httpAddrFreeList) X(httpAddrGetList) X(httpAssembleURI) X(httpClearFields)     \
-  X(httpClose) X(httpConnect2) X(httpFlushWrite) X(httpGetAuthString) X(httpGetFd) X(httpGetState)          \
-  X(httpPost) X(httpRead2) X(httpReconnect2) X(httpSeparateURI) X(httpSetField)                \
-  X(httpSetLength) X(httpSetTimeout) X(httpStatus) X(httpWait) X(httpWrite2)     \
-  X(ippAddBoolean) X(ippAddInteger) X(ippAddString) X(ippAddStrings) X(ippDelete)              \
-  X(ippErrorString) X(ippFindAttribute) X(ippGetBoolean) X(ippGetInteger)  \
-  X(ippGetString) X(ippNew) X(ippNewRequest) X(ippPort) X(ippReadIO) X(ippSetState)            \
-  X(ippWriteIO)
+#define QUORVEL_CUPS_FUNCTIONS(X)                                                                \
+  X(cupsDoAuthentication) X(cupsEncodeOptions2) X(cupsEncryption) X(cupsFreeDests)               \
+  X(cupsGetNamedDest) X(cupsServer) X(cupsSetPasswordCB2) X(cupsSetServer) X(cupsSetUser)        \
+  X(cupsUser) X(httpAddrFreeList) X(httpAddrGetList) X(httpAssembleURI) X(httpClearFields)       \
+  X(httpClose) X(httpConnect2) X(httpFlushWrite) X(httpGetAuthString) X(httpGetFd)               \
+  X(httpGetReady) X(httpGetState) X(httpPost) X(httpRead2) X(httpReconnect2) X(httpSeparateURI)  \
+  X(httpSetField) X(httpSetLength) X(httpSetTimeout) X(httpStatus) X(httpWrite2)                 \
+  X(ippAddBoolean) X(ippAddInteger) X(ippAddString) X(ippAddStrings) X(ippDelete)                \
+  X(ippErrorString) X(ippFindAttribute) X(ippGetBoolean) X(ippGetInteger) X(ippGetString)        \
+  X(ippNew) X(ippNewRequest) X(ippPort) X(ippReadIO) X(ippSetState) X(ippWriteIO)
 // clang-format on
 
 // The soname of the library the build found.

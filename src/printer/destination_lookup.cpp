@@ -1,5 +1,7 @@
 #include "printer/destination_lookup.h"
 
+#include <arpa/inet.h>
+
 #include <cctype>
 #include <chrono>
 #include <cstdint>
@@ -26,6 +28,44 @@ const char* GivePassword(const char*, http_t*, const char*, const char*, void* d
   credentials->given = true;
   return credentials->password.c_str();
 }
+
+// While libcups asks the scheduler in its own way, it is told the scheduler by the address its
+// name was found at: for a destination that is not one of the scheduler's queues, libcups asks
+// again on a connection of its own, and would look the name up again first, beyond the
+// program's deadline. A scheduler that must be spoken to over TLS keeps its name, which the
+// certificate is checked against.
+class SchedulerByAddress {
+ public:
+  SchedulerByAddress(const CupsLibrary& cups, const IppServer& server) : cups_(cups) {
+    if (server.addresses == nullptr || server.encryption == HTTP_ENCRYPTION_REQUIRED ||
+        server.encryption == HTTP_ENCRYPTION_ALWAYS)
+      return;
+    const http_addr_t& address = server.addresses->addr;
+    char text[INET6_ADDRSTRLEN] = "";
+    std::string numeric;
+    if (address.addr.sa_family == AF_INET &&
+        ::inet_ntop(AF_INET, &address.ipv4.sin_addr, text, sizeof text) != nullptr)
+      numeric = text;
+    else if (address.addr.sa_family == AF_INET6 && address.ipv6.sin6_scope_id == 0 &&
+             ::inet_ntop(AF_INET6, &address.ipv6.sin6_addr, text, sizeof text) != nullptr)
+      numeric = std::string("[") + text + "]";
+    if (numeric.empty() || numeric == server.host)
+      return;
+    cups_.cupsSetServer((numeric + ":" + std::to_string(server.port)).c_str());
+    set_ = true;
+  }
+  // libcups reads the setting afresh.
+  ~SchedulerByAddress() {
+    if (set_)
+      cups_.cupsSetServer(nullptr);
+  }
+  SchedulerByAddress(const SchedulerByAddress&) = delete;
+  SchedulerByAddress& operator=(const SchedulerByAddress&) = delete;
+
+ private:
+  const CupsLibrary& cups_;
+  bool set_ = false;
+};
 
 }  // namespace
 
@@ -89,6 +129,7 @@ IppTarget DestinationLookup::FromAddress(const std::string& address) {
   }
   connection_.SetNotFound("no such printer at the address");
   connection_.Connect(target.server);
+  target.server = connection_.server();
   return target;
 }
 
@@ -103,7 +144,9 @@ IppTarget DestinationLookup::FromScheduler(const PrinterChoice& choice) {
   const bool localSocket = target.server.host.starts_with("/");
   target.server.noAnswer = "no scheduler answering at " + PrintableText(target.server.host) +
                            (localSocket ? "" : ":" + std::to_string(target.server.port));
+  target.server.hostRole = "scheduler's host name " + PrintableText(target.server.host);
   connection_.Connect(target.server);
+  target.server = connection_.server();
   // The scheduler must be seen to answer, within bounds, before libcups asks it in its own way.
   connection_.Exchange(cups_.ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/");
 
@@ -119,8 +162,11 @@ IppTarget DestinationLookup::FromScheduler(const PrinterChoice& choice) {
   // Nor does it bound their size: the few answers of a lookup are bounded together.
   connection_.SetLibraryWait(kLookupWait);
   connection_.LimitReading(kLookupLargest);
-  chosen_ = cups_.cupsGetNamedDest(connection_.http(), name.empty() ? nullptr : name.c_str(),
-                                   instance.empty() ? nullptr : instance.c_str());
+  chosen_ = connection_.ByLibrary([&] {
+    const SchedulerByAddress byAddress(cups_, target.server);
+    return cups_.cupsGetNamedDest(connection_.http(), name.empty() ? nullptr : name.c_str(),
+                                  instance.empty() ? nullptr : instance.c_str());
+  });
   connection_.LimitReading(0);
   connection_.SetLibraryWait(IppConnection::kLibraryWait);
   connection_.AfterWait();

@@ -1,12 +1,18 @@
 #include "printer/ipp_connection.h"
 
+#include <arpa/inet.h>
+#include <poll.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <utility>
 
 #include "base/fault.h"
 #include "base/milliseconds_left.h"
 #include "base/printable_text.h"
+#include "printer/host_lookup.h"
 #include "printer/timeout_text.h"
 
 namespace quorvel {
@@ -25,11 +31,39 @@ constexpr std::chrono::milliseconds kConnectSlice{100};
 // line into 32 KiB at most, so the fields it keeps stay within a few MiB.
 constexpr int kMostHeaderLines = 64;
 
-struct AddressListFree {
-  decltype(&::httpAddrFreeList) httpAddrFreeList;
-  void operator()(http_addrlist_t* list) const { httpAddrFreeList(list); }
-};
-using AddressList = std::unique_ptr<http_addrlist_t, AddressListFree>;
+// The nodes of an address list made here, one by one as libcups would free them.
+void FreeAddressList(http_addrlist_t* list) {
+  while (list != nullptr)
+    std::free(std::exchange(list, list->next));
+}
+
+// The stream addresses found, as libcups takes them; null when there are none it can use.
+std::shared_ptr<http_addrlist_t> AddressListOf(const addrinfo* found) {
+  http_addrlist_t* first = nullptr;
+  http_addrlist_t** next = &first;
+  for (const addrinfo* address = found; address != nullptr; address = address->ai_next) {
+    if ((address->ai_family != AF_INET && address->ai_family != AF_INET6) ||
+        address->ai_addrlen > sizeof(http_addr_t))
+      continue;
+    auto* node = static_cast<http_addrlist_t*>(std::calloc(1, sizeof(http_addrlist_t)));
+    if (node == nullptr)
+      break;
+    std::memcpy(&node->addr, address->ai_addr, address->ai_addrlen);
+    *next = node;
+    next = &node->next;
+  }
+  return {first, FreeAddressList};
+}
+
+// A name the resolver must be asked for, not an address written out or a local socket, which
+// libcups makes an address of at once.
+bool IsHostName(const std::string& host) {
+  if (host.empty() || host.front() == '/' || host.front() == '[')
+    return false;
+  unsigned char address[sizeof(in6_addr)];
+  return ::inet_pton(AF_INET, host.c_str(), address) != 1 &&
+         ::inet_pton(AF_INET6, host.c_str(), address) != 1;
+}
 
 }  // namespace
 
@@ -41,6 +75,7 @@ IppConnection::IppConnection(const CupsLibrary& cups, std::string label, Printer
       deadline_(deadline),
       timeout_(timeout),
       whileWaiting_(whileWaiting),
+      signalFd_(signalFd),
       watchdog_(signalFd) {}
 
 void IppConnection::Fail(std::string_view reason) const {
@@ -69,7 +104,7 @@ void IppConnection::EndBy(Clock::time_point latest) {
 
 void IppConnection::Watch() {
   const int fd = cups_.httpGetFd(http_.get());
-  if (fd >= 0 && !watchdog_.Watch(fd, Deadline()))
+  if (fd >= 0 && !watchdog_.Watch(fd, WatchdogDeadline()))
     Fail("cannot keep the deadline: out of resources");
 }
 
@@ -80,18 +115,55 @@ void IppConnection::Look() {
   lastLook_ = Clock::now();
   struct LookEnds {
     IppConnection& connection;
-    ~LookEnds() { connection.watchdog_.EndLook(connection.Deadline()); }
+    ~LookEnds() { connection.watchdog_.EndLook(connection.WatchdogDeadline()); }
   };
+  signalWaiting_ = false;
   watchdog_.BeginLook();
   const LookEnds ends{*this};
   deadline_.OffTheClock(whileWaiting_);
 }
 
 void IppConnection::Check() {
-  if (!quiet_ && whileWaiting_ && Clock::now() - lastLook_ >= kLookEvery)
-    Look();
-  if (Clock::now() >= Deadline())
+  if (Late())
     FailTimeout();
+}
+
+void IppConnection::LookIfDue() {
+  deadline_.MoveOn(watchdog_.Awake());
+  if (!quiet_ && whileWaiting_ && (signalWaiting_ || Clock::now() - lastLook_ >= kLookEvery))
+    Look();
+}
+
+bool IppConnection::Late() {
+  LookIfDue();
+  const auto now = Clock::now();
+  if (now < Deadline()) {
+    lateSince_.reset();
+    return false;
+  }
+  if (!lateSince_)
+    lateSince_ = now;
+  if (now - *lateSince_ >= kLateReading)
+    FailTimeout();
+  return true;
+}
+
+// libcups' own wait would start again after every signal, so a window being resized would keep
+// the program from looking at all; this one ends at the signal. What libcups holds already
+// counts as something to read.
+bool IppConnection::Readable(int ms) {
+  http_t* http = http_.get();
+  return cups_.httpGetReady(http) > 0 || WaitFor(cups_.httpGetFd(http), ms);
+}
+
+bool IppConnection::WaitFor(int fd, int ms) {
+  const bool signals = !quiet_ && whileWaiting_ && signalFd_ >= 0;
+  pollfd waiting[2] = {{fd, POLLIN, 0}, {signalFd_, POLLIN, 0}};
+  if (::poll(waiting, signals ? 2 : 1, ms) <= 0)
+    return false;
+  if (signals && (waiting[1].revents & POLLIN) != 0)
+    signalWaiting_ = true;
+  return waiting[0].revents != 0;
 }
 
 // Called by libcups after every short silence. Nothing may be thrown through the library, so
@@ -156,16 +228,13 @@ void IppConnection::FailStatus(ipp_t* answer) const {
 void IppConnection::Connect(const IppServer& server) {
   server_ = server;
   if (!http_) {
-    AddressList addresses(
-        cups_.httpAddrGetList(server.host.c_str(), AF_UNSPEC, std::to_string(server.port).c_str()),
-        {cups_.httpAddrFreeList});
-    if (!addresses)
-      Fail("cannot find " + PrintableText(server.host));
+    if (!server_.addresses)
+      server_.addresses = Resolve(server_);
     // No wait here (0 ms): the slices and the callback are set before the first one.
-    http_.reset(cups_.httpConnect2(server.host.c_str(), server.port, addresses.get(), AF_UNSPEC,
-                                   server.encryption, 1, 0, nullptr));
+    http_.reset(cups_.httpConnect2(server_.host.c_str(), server_.port, server_.addresses.get(),
+                                   AF_UNSPEC, server_.encryption, 1, 0, nullptr));
     if (!http_)
-      Fail(server.noAnswer);
+      Fail(server_.noAnswer);
     SetLibraryWait(kLibraryWait);
   }
   // libcups puts a new socket in place of the old one.
@@ -174,7 +243,9 @@ void IppConnection::Connect(const IppServer& server) {
     Check();
     const auto started = Clock::now();
     const auto slice = std::min(MillisecondsLeft(Deadline(), started), kConnectSlice);
-    if (cups_.httpReconnect2(http_.get(), static_cast<int>(slice.count()), nullptr) == 0) {
+    if (ByLibrary([&] {
+          return cups_.httpReconnect2(http_.get(), static_cast<int>(slice.count()), nullptr);
+        }) == 0) {
       AfterWait();
       Watch();
       return;
@@ -183,6 +254,34 @@ void IppConnection::Connect(const IppServer& server) {
     if (Clock::now() - started < slice - std::chrono::milliseconds(10))
       Fail(server.noAnswer);
   }
+}
+
+// The lookup is abandoned at the deadline or for the user's stop; it cannot be cut short.
+std::shared_ptr<http_addrlist_t> IppConnection::Resolve(const IppServer& server) {
+  if (!IsHostName(server.host)) {
+    std::shared_ptr<http_addrlist_t> addresses(
+        cups_.httpAddrGetList(server.host.c_str(), AF_UNSPEC, std::to_string(server.port).c_str()),
+        cups_.httpAddrFreeList);
+    if (!addresses)
+      Fail("cannot find " + PrintableText(server.host));
+    return addresses;
+  }
+  HostLookup lookup(server.host, server.port);
+  if (!lookup.started())
+    Fail("cannot keep the deadline: out of resources");
+  while (!lookup.ended()) {
+    LookIfDue();
+    const auto now = Clock::now();
+    if (now >= Deadline())
+      Fail(server.hostRole + " not found within " + TimeoutText(timeout_));
+    WaitFor(lookup.fd(),
+            static_cast<int>(std::min(MillisecondsLeft(Deadline(), now), kWaitSlice).count()));
+  }
+  const HostLookup::Addresses found = lookup.Take();
+  std::shared_ptr<http_addrlist_t> addresses = AddressListOf(found.get());
+  if (!addresses)
+    Fail("cannot find " + PrintableText(server.host));
+  return addresses;
 }
 
 // Sends the request line, the fields and the body, and everything libcups still holds.
@@ -194,18 +293,18 @@ void IppConnection::Post(const std::string& resource, const std::string& body) {
   if (authorization != nullptr && *authorization != '\0')
     cups_.httpSetField(http, HTTP_FIELD_AUTHORIZATION, authorization);
   cups_.httpSetLength(http, body.size());
-  if (cups_.httpPost(http, resource.c_str()) != 0)
+  if (ByLibrary([&] { return cups_.httpPost(http, resource.c_str()); }) != 0)
     FailBroken();
   for (std::size_t sent = 0; sent < body.size();) {
     Check();
     const std::size_t piece = std::min<std::size_t>(body.size() - sent, 32768);
-    const ssize_t n = cups_.httpWrite2(http, body.data() + sent, piece);
+    const ssize_t n = ByLibrary([&] { return cups_.httpWrite2(http, body.data() + sent, piece); });
     AfterWait();
     if (n <= 0)
       FailBroken();
     sent += static_cast<std::size_t>(n);
   }
-  if (cups_.httpFlushWrite(http) < 0)
+  if (ByLibrary([&] { return cups_.httpFlushWrite(http); }) < 0)
     FailBroken();
   AfterWait();
 }
@@ -217,19 +316,21 @@ int IppConnection::ReadStatus() {
   for (int lines = 0;; ++lines) {
     if (lines > kMostHeaderLines)
       Fail("answer too large");
-    Check();
-    if (!cups_.httpWait(http, sliceMs)) {
+    const bool late = Late();
+    if (!Readable(late ? 0 : sliceMs)) {
+      if (late)
+        FailTimeout();
       --lines;
       continue;
     }
     int status = HTTP_STATUS_CONTINUE;
     if (cups_.httpUpdateOneLine != nullptr) {
-      if (cups_.httpUpdateOneLine(http, &status) != 0) {
+      if (ByLibrary([&] { return cups_.httpUpdateOneLine(http, &status); }) != 0) {
         AfterWait();
         continue;
       }
     } else {
-      status = cups_.httpUpdate(http);
+      status = ByLibrary([&] { return cups_.httpUpdate(http); });
     }
     AfterWait();
     if (status == HTTP_STATUS_ERROR)
@@ -246,10 +347,13 @@ std::string IppConnection::ReadBody() {
   std::string body;
   char piece[32768];
   while (cups_.httpGetState(http) != HTTP_STATE_WAITING) {
-    Check();
-    if (!cups_.httpWait(http, sliceMs))
+    const bool late = Late();
+    if (!Readable(late ? 0 : sliceMs)) {
+      if (late)
+        FailTimeout();
       continue;
-    const ssize_t n = cups_.httpRead2(http, piece, sizeof piece);
+    }
+    const ssize_t n = ByLibrary([&] { return cups_.httpRead2(http, piece, sizeof piece); });
     AfterWait();
     if (n < 0)
       FailBroken();
@@ -269,7 +373,9 @@ IppMessage IppConnection::Exchange(ipp_t* request, const std::string& resource,
     Post(resource, body);
     const int status = ReadStatus();
     if (status == HTTP_STATUS_UNAUTHORIZED && !asked &&
-        cups_.cupsDoAuthentication(http_.get(), "POST", resource.c_str()) == 0) {
+        ByLibrary([&] {
+          return cups_.cupsDoAuthentication(http_.get(), "POST", resource.c_str());
+        }) == 0) {
       // What the refusal still has to say is not read: the request goes again afresh.
       AfterWait();
       Connect(server_);

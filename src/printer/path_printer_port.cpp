@@ -2,7 +2,10 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,6 +22,7 @@
 #include "base/milliseconds_left.h"
 #include "base/printable_text.h"
 #include "printer/printer_deadline.h"
+#include "printer/stopped_time.h"
 #include "printer/timeout_text.h"
 
 namespace quorvel {
@@ -91,12 +95,42 @@ int OpenPrinter(const std::string& path) {
   return fd;
 }
 
+// The device a terminal's descriptor is, whatever name opened it: /dev/tty names the controlling
+// terminal, whose own device the system tells where it can (TIOCGDEV; qemu-user cannot).
+dev_t TerminalDevice(int fd) {
+  unsigned int device = 0;
+  if (::ioctl(fd, TIOCGDEV, &device) == 0)
+    return static_cast<dev_t>(device);
+  struct stat info {};
+  return ::fstat(fd, &info) == 0 ? info.st_rdev : 0;
+}
+
+// True when the descriptor is the terminal the program draws on: its standard input or output.
+bool IsOwnTerminal(int fd) {
+  if (::isatty(fd) == 0)
+    return false;
+  const dev_t printer = TerminalDevice(fd);
+  for (const int own : {STDIN_FILENO, STDOUT_FILENO}) {
+    if (::isatty(own) != 0 && TerminalDevice(own) == printer)
+      return true;
+  }
+  // /dev/tty itself, where its device could not be told: the controlling terminal, the program's
+  // when its standard input or output is that terminal.
+  return printer == makedev(5, 0) &&
+         (::tcgetsid(STDIN_FILENO) != -1 || ::tcgetsid(STDOUT_FILENO) != -1);
+}
+
 // Waits until fd can take a byte or the deadline passes; false when the time is up. The wait is
-// cut into slices so that whileWaiting runs between them, off the printer's clock.
+// cut into slices so that whileWaiting runs between them, off the printer's clock, as is the time
+// the process stood stopped from outside.
 bool WaitWritable(int fd, PrinterDeadline& deadline, const std::function<void()>& whileWaiting) {
+  StoppedTime stopped;
   for (;;) {
-    if (whileWaiting)
+    deadline.MoveOn(stopped.Awake(PrinterDeadline::Clock::now()));
+    if (whileWaiting) {
       deadline.OffTheClock(whileWaiting);
+      stopped.Restart(PrinterDeadline::Clock::now());
+    }
     const auto now = PrinterDeadline::Clock::now();
     if (now >= deadline.end())
       return false;
@@ -123,13 +157,18 @@ PathPrinterPort::~PathPrinterPort() {
     ::close(fd_);
 }
 
-// An open printer stays as it is.
+// An open printer stays as it is. The program's own terminal is never one: a report written
+// there would land over the screen.
 void PathPrinterPort::Open() {
   if (fd_ >= 0)
     return;
   const int fd = OpenPrinter(path_);
   if (fd < 0)
     ThrowErrnoFault(path_, errno);
+  if (IsOwnTerminal(fd)) {
+    ::close(fd);
+    ThrowPrinterFault(path_, "is this program's terminal");
+  }
   fd_ = fd;
 }
 

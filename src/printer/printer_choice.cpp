@@ -48,24 +48,54 @@ PrinterChoice ChoiceOf(const std::string& setting) {
 
 namespace {
 
-// Where an address's user and password stand: from just after the scheme's "://" up to the last
-// @ before the host's end; nothing when the address carries neither.
+// Where an address's user and password stand: from just after the scheme's "://" up to the @
+// that ends them; nothing when the address carries neither. libcups takes them up to the first @
+// when it comes before the first /, whatever else the password holds (# ? %); the last @ before
+// that / is taken here, so that a password holding an @ of its own is hidden whole too. A
+// password holding a / is no address libcups takes, which says so in a fault: the address is
+// then shown up to its last @ hidden, unless what stands before the / is a host and port, as in
+// a printer's address whose path holds an @, which libcups reads so.
 struct UserInfo {
   std::size_t start = 0;
   std::size_t at = std::string::npos;
 };
+
+// True for host, host:port or [address]:port, with the port in digits.
+bool IsHostAndPort(std::string_view authority) {
+  std::size_t colon = std::string_view::npos;
+  if (authority.starts_with('[')) {
+    const std::size_t close = authority.find(']');
+    if (close == std::string_view::npos)
+      return false;
+    if (close + 1 == authority.size())
+      return true;
+    if (authority[close + 1] != ':')
+      return false;
+    colon = close + 1;
+  } else {
+    colon = authority.find(':');
+    if (colon == std::string_view::npos)
+      return true;
+  }
+  const std::string_view port = authority.substr(colon + 1);
+  return !port.empty() && std::all_of(port.begin(), port.end(), [](char c) {
+    return std::isdigit(static_cast<unsigned char>(c)) != 0;
+  });
+}
 
 UserInfo UserInfoOf(const std::string& address) {
   const std::size_t scheme = address.find("://");
   if (scheme == std::string::npos)
     return {};
   const std::size_t start = scheme + 3;
-  const std::size_t end = std::min(address.find_first_of("/?#", start), address.size());
-  if (end == start)
-    return {};
-  const std::size_t at = address.rfind('@', end - 1);
-  if (at == std::string::npos || at < start)
-    return {};
+  const std::size_t slash = std::min(address.find('/', start), address.size());
+  std::size_t at = slash == start ? std::string::npos : address.rfind('@', slash - 1);
+  if (at == std::string::npos || at < start) {
+    at = address.rfind('@');
+    if (at == std::string::npos || at < slash ||
+        IsHostAndPort(std::string_view(address).substr(start, slash - start)))
+      return {};
+  }
   return {start, at};
 }
 
@@ -117,12 +147,8 @@ std::string PrinterName(const PrinterChoice& choice) {
   switch (choice.kind) {
     case PrinterChoice::Kind::kDefault:
       return "the default destination";
-    case PrinterChoice::Kind::kAddress: {
-      const UserInfo user = UserInfoOf(choice.value);
-      if (user.at == std::string::npos)
-        return choice.value;
-      return choice.value.substr(0, user.start) + choice.value.substr(user.at + 1);
-    }
+    case PrinterChoice::Kind::kAddress:
+      return ChoiceLabel(choice);
     default:
       return choice.value;
   }

@@ -32,7 +32,7 @@ inline constexpr const char* kFirstParallelPort = "/dev/lp0";
 PrinterChoice ChoiceOf(const std::string& setting);
 
 // The choice as the user is told of it: "(default)", or the setting, an address's password
-// shown as *** ("ipp://alice:***@host/ipp/print").
+// shown as *** ("ipp://alice:***@host/ipp/print") however odd its characters.
 std::string ChoiceLabel(const PrinterChoice& choice);
 
 // The command line's printer over QUORVEL_PRINTER (when set and not empty); with neither, the
@@ -41,7 +41,7 @@ PrinterChoice ChoosePrinter(const std::optional<std::string>& commandLine, const
                             bool firstParallelPortPresent);
 
 // The printer as the user knows it, for saying where a report went: the path, the destination,
-// or the address without any user or password in it.
+// or the address as ChoiceLabel shows it, its password as ***.
 std::string PrinterName(const PrinterChoice& choice);
 
 // True when the path names a character device.

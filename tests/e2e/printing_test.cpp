@@ -22,20 +22,13 @@
 #include "printer/loopback_listener.h"
 #include "printer/private_cupsd.h"
 #include "printer_files.h"
+#include "printing_steps.h"
 #include "quorvel_run.h"
 
 namespace quorvel::e2e {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Waits until the bottom row shows text somewhere on it.
-::testing::AssertionResult BottomRowHolds(PtySession& session, std::string_view text) {
-  if (session.WaitFor([&] { return session.Row(25).find(text) != std::string::npos; }))
-    return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "row 25 never showed \"" << text << "\"; screen:\n"
-                                       << session.Picture();
-}
 
 // A report line: the left text from print position 10 and the right one from position 40.
 std::string ReportLine(const std::string& left, const std::string& right = "") {
@@ -60,50 +53,6 @@ std::vector<std::string> CrLfLines(const std::string& bytes) {
 std::string Contents(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// Starts the program with the options, types the points (0, 0), (10, 0) and (0, 10), each key
-// answering the screen it waits on, calculates, and answers the printer prompt; null, with the
-// failure recorded, when a screen on the way never appears.
-std::unique_ptr<PtySession> StartPrinting(const PtySession::Options& options) {
-  auto session = StartQuorvel(options);
-  struct Step {
-    std::string_view key;
-    int row;
-    std::string text;
-  };
-  const Step steps[] = {
-      {keys::kEnter, 6, EntryRow({"N1", "0"}, {"E1", "", true})},
-      {keys::kEnter, 8, EntryRow({"N2", "", true}, {"E2", ""})},
-      {"1", 8, EntryRow({"N2", "1", true}, {"E2", ""})},
-      {"0", 8, EntryRow({"N2", "10", true}, {"E2", ""})},
-      {keys::kEnter, 8, EntryRow({"N2", "10"}, {"E2", "", true})},
-      {keys::kEnter, 10, EntryRow({"N3", "", true}, {"E3", ""})},
-      {keys::kEnter, 10, EntryRow({"N3", "0"}, {"E3", "", true})},
-      {"1", 10, EntryRow({"N3", "0"}, {"E3", "1", true})},
-      {"0", 10, EntryRow({"N3", "0"}, {"E3", "10", true})},
-  };
-  // Each failure keeps its own account of the screen that did not appear.
-  const auto held = [](const ::testing::AssertionResult& result) {
-    if (!result)
-      ADD_FAILURE() << result.message();
-    return static_cast<bool>(result);
-  };
-  bool shown = held(Shows(*session, kEntryScreen));
-  for (const Step& step : steps)
-    shown = shown && held(Press(*session, step.key, step.row, step.text));
-  if (shown) {
-    session->Send(keys::kF10);
-    shown = held(BottomRowHolds(*session, "[F7] Print"));
-  }
-  if (shown) {
-    session->Send(keys::kF7);
-    shown = held(BottomRowHolds(*session, "Prepare printer"));
-  }
-  if (!shown)
-    return nullptr;
-  session->Send(" ");
-  return session;
 }
 
 // The same, printing to the file or device at `printer`.
@@ -239,13 +188,6 @@ std::unique_ptr<PtySession> StartPrintingToPeer(const IppPeer& peer, bool jobCon
   options.args = {"-P", peer.Address(userInfo)};
   options.jobControl = jobControl;
   return StartPrinting(options);
-}
-
-// Milliseconds since `since`.
-long long MsSince(std::chrono::steady_clock::time_point since) {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                               since)
-      .count();
 }
 
 // Ctrl+Z, the resume, and a resize and back while the program prints: each is acted on at once,
@@ -476,6 +418,33 @@ TEST(PrintingTest, AKeyTypedWhileASlowPrinterKeepsTheProgramBusyIsDiscarded) {
     return session->Row(6) == EntryRow({"N1", "", true}, {"E1", "0"});
   }));
   EXPECT_TRUE(Press(*session, "7", 6, EntryRow({"N1", "7", true}, {"E1", "0"})));
+}
+
+}  // namespace
+}  // namespace quorvel::e2e
+
+namespace quorvel::e2e {
+namespace {
+
+// The program's own terminal, by any of its names, is no printer: the report would be written
+// over the screen. Nothing of it is written, and the screen stays whole.
+TEST(PrintingTest, TheProgramsOwnTerminalIsAFaultAndNothingIsWrittenOnIt) {
+  for (const char* path : {"/dev/tty", "/dev/stdout", "/proc/self/fd/1", "/proc/self/fd/0"}) {
+    SCOPED_TRACE(path);
+    auto session = StartPrintingTo(path);
+    ASSERT_TRUE(session);
+    ASSERT_TRUE(BottomRowHolds(*session, "Printer needs attention, [ESC] to continue..."));
+    session->Send(" ");
+    ASSERT_TRUE(BottomRowHolds(*session, "[F10] Calculate"));
+    EXPECT_TRUE(RowShows(*session, 6, EntryRow({"N1", "", true}, {"E1", "0"})));
+    EXPECT_TRUE(RowShows(*session, 8, EntryRow({"N2", "10"}, {"E2", "0"})));
+    EXPECT_TRUE(RowShows(*session, 10, EntryRow({"N3", "0"}, {"E3", "10"})));
+    EXPECT_EQ(session->Output().find("Input Data:"), std::string::npos) << "the report was written";
+    session->Send(keys::kEsc);
+    EXPECT_TRUE(ExitsWith(*session, 0));
+    EXPECT_EQ(session->ErrorOutput(),
+              "quorvel: printer " + std::string(path) + ": is this program's terminal\n");
+  }
 }
 
 }  // namespace

@@ -50,10 +50,17 @@ std::string Describe(int status) {
 
 // The binary is the one this build made, unless QUORVEL_E2E_BINARY names another: CI runs a test
 // against the binary unpacked from the Debian package.
-std::unique_ptr<PtySession> StartQuorvel(PtySession::Options options) {
+std::unique_ptr<PtySession> StartQuorvel(PtySession::Options options,
+                                         const std::vector<std::string>& through) {
   const char* other = std::getenv("QUORVEL_E2E_BINARY");
   const std::string binary = other != nullptr && *other != '\0' ? other : QUORVEL_BINARY;
-  return std::make_unique<PtySession>(binary, std::move(options));
+  if (through.empty())
+    return std::make_unique<PtySession>(binary, std::move(options));
+  std::vector<std::string> args(through.begin() + 1, through.end());
+  args.push_back(binary);
+  args.insert(args.end(), options.args.begin(), options.args.end());
+  options.args = std::move(args);
+  return std::make_unique<PtySession>(through.front(), std::move(options));
 }
 
 // The left field starts at column 15, the right one at column 45.

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "support/entry_screen_picture.h"
 #include "support/pty_harness.h"
@@ -31,8 +32,10 @@ inline constexpr std::string_view kCtrlC = "\x03";
 inline constexpr std::string_view kCtrlBackslash = "\x1c";
 }  // namespace keys
 
-// Starts the built program on a terminal of 80x25 unless the options say otherwise.
-std::unique_ptr<PtySession> StartQuorvel(PtySession::Options options = {});
+// Starts the built program on a terminal of 80x25 unless the options say otherwise; through the
+// command `through` when given, which takes the program and its arguments after its own.
+std::unique_ptr<PtySession> StartQuorvel(PtySession::Options options = {},
+                                         const std::vector<std::string>& through = {});
 
 // One entry-screen row of two fields, 80 cells: each field is its label, its text and, while it is
 // the field being edited, the caret, the fill and the waiting marker.

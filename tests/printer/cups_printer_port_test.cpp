@@ -23,6 +23,7 @@
 #include "base/fault.h"
 #include "printer/ipp_peer.h"
 #include "printer/loopback_listener.h"
+#include "printer/outside_stop.h"
 #include "printer/printed_report.h"
 #include "printer/private_cupsd.h"
 
@@ -501,6 +502,27 @@ TEST_F(CupsPrinterPortTest, TheTimeAReportIsSuspendedIsLeftOutOfItsDeadline) {
   ASSERT_EQ(peer.Requests().size(), 3u);  // the printer's state, the job, the report
 }
 
+// Nor is the time it stands stopped from outside (kill -STOP, then -CONT) while the printer takes
+// its time over the report: the printer answers a while after the program goes on, past the
+// deadline the stop would have brought, and the answer is taken.
+TEST_F(CupsPrinterPortTest, TheTimeAReportIsStoppedFromOutsideIsLeftOutOfItsDeadline) {
+  // Forked before the printer's threads start: qemu-user forks no process that has others.
+  OutsideStop stop(milliseconds(1500));
+  ASSERT_TRUE(stop.ready());
+  IppPeer peer(IppPeer::Behaviour::kHeldAtDocument);
+  ASSERT_NE(peer.port(), 0);
+  int looksAfter = 0;
+  const auto look = [&] {
+    if (!stop.started() && peer.Requests().size() == 3)
+      stop.Start();  // lands while the port waits for the answer to the report
+    else if (stop.Over() && ++looksAfter == 3)
+      peer.ReleaseAnswer();
+  };
+  EXPECT_EQ(PrintTo({Kind::kAddress, peer.Address()}, milliseconds(1000), look), "");
+  EXPECT_GE(looksAfter, 3);
+  ASSERT_EQ(peer.Requests().size(), 3u);  // the printer's state, the job, the report; no cancel
+}
+
 TEST_F(CupsPrinterPortTest, APrintersOwnWordsAreShownAsTextAndCut) {
   struct Case {
     std::string message;
@@ -561,6 +583,19 @@ TEST_F(CupsPrinterPortTest, AJobWhoseReportFailsIsCancelledOnANewConnectionOrSai
   ASSERT_NE(gone.port(), 0);
   EXPECT_EQ(PrintTo({Kind::kAddress, gone.Address()}),
             "printer " + gone.Address() + ": connection broken; job 12 may remain in the queue");
+}
+
+// The program looks the printer's name up itself, and libcups connects to what it found: the
+// name is still the one the printer is told it goes by.
+TEST_F(CupsPrinterPortTest, AnAddressByNameReachesThePrinterThatNameIsFoundAt) {
+  const IppPeer peer(IppPeer::Behaviour::kPrinter);
+  ASSERT_NE(peer.port(), 0);
+  const std::string byName = "localhost:" + std::to_string(peer.port());
+  EXPECT_EQ(PrintTo({Kind::kAddress, "ipp://" + byName + "/ipp/print"}), "");
+  const std::vector<IppPeer::Request> requests = peer.Requests();
+  ASSERT_EQ(requests.size(), 3u);
+  for (const IppPeer::Request& request : requests)
+    EXPECT_NE(request.head.find("\r\nHost: " + byName + "\r\n"), std::string::npos) << request.head;
 }
 
 TEST_F(CupsPrinterPortTest, AnAddressLongerThanThePrintingSystemTakesIsAFaultNeverCut) {

@@ -67,7 +67,11 @@ IppPeer::IppPeer(Options options) : options_(std::move(options)) {
 }
 
 IppPeer::~IppPeer() {
-  stopping_ = true;
+  {
+    const std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  changed_.notify_all();
   if (acceptor_.joinable())
     acceptor_.join();
   for (std::thread& connection : connections_)
@@ -92,6 +96,19 @@ std::uint64_t IppPeer::Trickled() const {
 bool IppPeer::WaitForTrickled(std::uint64_t bytes, std::chrono::milliseconds timeout) const {
   std::unique_lock lock(mutex_);
   return changed_.wait_for(lock, timeout, [&] { return trickled_ >= bytes; });
+}
+
+void IppPeer::ReleaseAnswer() {
+  {
+    const std::lock_guard lock(mutex_);
+    ++released_;
+  }
+  changed_.notify_all();
+}
+
+bool IppPeer::WaitForReleasedAnswers(std::size_t count, std::chrono::milliseconds timeout) const {
+  std::unique_lock lock(mutex_);
+  return changed_.wait_for(lock, timeout, [&] { return answeredHeld_ >= count; });
 }
 
 void IppPeer::Accept() {
@@ -305,6 +322,15 @@ void IppPeer::Serve(int fd, int connection) {
           return;
         }
         break;
+      case Behaviour::kHeldAtDocument:
+        if (document) {
+          std::unique_lock lock(mutex_);
+          const std::size_t held = heldSoFar_++;
+          if (!changed_.wait_until(lock, until, [&] { return stopping_ || released_ > held; }) ||
+              stopping_)
+            return;
+        }
+        break;
       case Behaviour::kPrinter:
         break;
     }
@@ -323,6 +349,13 @@ void IppPeer::Serve(int fd, int connection) {
       answer += "\x02" + Attribute('\x21', "job-id", Long(12));
     if (!send(HttpAnswer(answer + "\x03")))
       return;
+    if (options_.behaviour == Behaviour::kHeldAtDocument && document) {
+      {
+        const std::lock_guard lock(mutex_);
+        ++answeredHeld_;
+      }
+      changed_.notify_all();
+    }
   }
 }
 

@@ -42,6 +42,8 @@ class IppPeer {
     kLookupFlood,        // a scheduler that answers a connection's first request, then sends
                          // attributes for ever
     kLookupTrickle,      // the same, trickling a header line instead
+    kHeldAtDocument,     // a printer that answers the report, whole, only once let to
+                         // (ReleaseAnswer), as a slow printer would after a while
   };
   struct Options {
     Behaviour behaviour = Behaviour::kPrinter;
@@ -81,6 +83,10 @@ class IppPeer {
   std::uint64_t Trickled() const;
   // Waits until the trickles have sent `bytes` bytes in all; false at the timeout.
   bool WaitForTrickled(std::uint64_t bytes, std::chrono::milliseconds timeout) const;
+  // Lets one held answer to a report go.
+  void ReleaseAnswer();
+  // Waits until `count` held answers have been sent whole; false at the timeout.
+  bool WaitForReleasedAnswers(std::size_t count, std::chrono::milliseconds timeout) const;
 
  private:
   void Accept();
@@ -96,6 +102,9 @@ class IppPeer {
   mutable std::condition_variable changed_;  // a request has come, or a byte been trickled
   std::vector<Request> requests_;
   std::uint64_t trickled_ = 0;
+  std::size_t heldSoFar_ = 0;     // reports whose answer has been held
+  std::size_t released_ = 0;      // held answers let go so far
+  std::size_t answeredHeld_ = 0;  // held answers sent whole so far
   std::vector<std::thread> connections_;
   std::thread acceptor_;
 };

@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "base/fault.h"
+#include "printer/outside_stop.h"
 #include "printer/printed_report.h"
 
 namespace quorvel {
@@ -355,6 +356,31 @@ TEST_F(PathPrinterPortTest, TheTimeTheProgramIsSuspendedIsLeftOutOfThePrintersTi
   for (const char byte : sent)
     port.Send(static_cast<std::uint8_t>(byte));
   EXPECT_GE(looks, 2);
+  EXPECT_EQ(taken + ReadWaiting(reader.get()), sent);
+}
+
+// Nor is the time the program stands stopped from outside (kill -STOP, then -CONT), which it is
+// never told of as it is of a suspend: a printer that takes the bytes again after a stop longer
+// than the timeout gets them all.
+TEST_F(PathPrinterPortTest, TheTimeTheProgramIsStoppedFromOutsideIsLeftOutOfThePrintersTimeout) {
+  UniqueFd reader = FifoReader("fifo");
+  ASSERT_GE(reader.get(), 0);
+  ASSERT_GT(::fcntl(reader.get(), F_SETPIPE_SZ, 4096), 0);
+  OutsideStop stop(milliseconds(1000));
+  ASSERT_TRUE(stop.ready());
+
+  std::string taken;
+  PathPrinterPort port(Path("fifo"), kShortTimeout, [&] {
+    if (!stop.started())
+      stop.Start();  // lands while the port waits
+    else if (stop.Over())
+      taken += ReadWaiting(reader.get());  // the printer takes bytes again
+  });
+  port.Open();
+  const std::string sent(3 * 4096, 'x');
+  for (const char byte : sent)
+    port.Send(static_cast<std::uint8_t>(byte));
+  EXPECT_TRUE(stop.Over());
   EXPECT_EQ(taken + ReadWaiting(reader.get()), sent);
 }
 

@@ -53,6 +53,18 @@ TEST(PrinterChoiceTest, AChoiceIsNamedAsSetWithAnAddresssPasswordHidden) {
       {{Kind::kAddress, "ipp://:pw@host"}, "ipp://:***@host"},
       {{Kind::kAddress, "ipp://host/a:b@c"}, "ipp://host/a:b@c"},
       {{Kind::kAddress, "IPP://bob:x@host?q=1"}, "IPP://bob:***@host?q=1"},
+      // A password holding what would end the user part elsewhere: # ? / @ %.
+      {{Kind::kAddress, "ipp://alice:pa#ss@host/ipp/print"}, "ipp://alice:***@host/ipp/print"},
+      {{Kind::kAddress, "ipp://alice:pa?ss@host/ipp/print"}, "ipp://alice:***@host/ipp/print"},
+      {{Kind::kAddress, "ipp://alice:pa/ss@host/ipp/print"}, "ipp://alice:***@host/ipp/print"},
+      {{Kind::kAddress, "ipp://alice:pa@ss@host/ipp/print"}, "ipp://alice:***@host/ipp/print"},
+      {{Kind::kAddress, "ipp://alice:pa%ss@host/ipp/print"}, "ipp://alice:***@host/ipp/print"},
+      {{Kind::kAddress, "ipp://alice:p%40ss@host/ipp/print"}, "ipp://alice:***@host/ipp/print"},
+      {{Kind::kAddress, "ipps://a:b?c/d@e#f@host:631/ipp"}, "ipps://a:***@host:631/ipp"},
+      {{Kind::kAddress, "ipp://alice:s3cret@[::1]:631/ipp"}, "ipp://alice:***@[::1]:631/ipp"},
+      // An @ in the path of an address libcups reads as host and port is no user's.
+      {{Kind::kAddress, "ipp://host:631/printers/a:b@c"}, "ipp://host:631/printers/a:b@c"},
+      {{Kind::kAddress, "ipp://[::1]:631/printers/a:b@c"}, "ipp://[::1]:631/printers/a:b@c"},
       {{Kind::kDestination, "office/duplex"}, "office/duplex"},
       {{Kind::kPath, "/dev/usb/lp0"}, "/dev/usb/lp0"},
       {{Kind::kDefault, ""}, "(default)"},
@@ -100,14 +112,17 @@ TEST(PrinterChoiceTest, APathGoesToThePathPortAndEverythingElseToThePrintingSyst
   EXPECT_FALSE(IsCharacterDevice("/dev/quorvel-no-such-device"));
 }
 
-// Where a report went is told by the name the user gave, never with a password in it.
-TEST(PrinterChoiceTest, ThePrintersNameShowsNoUserOrPassword) {
+// Where a report went is told by the name the user gave, its password hidden as in a fault.
+TEST(PrinterChoiceTest, ThePrintersNameShowsNoPassword) {
   const std::pair<PrinterChoice, std::string> cases[] = {
       {{Kind::kPath, "/dev/lp0"}, "/dev/lp0"},
       {{Kind::kDestination, "office/duplex"}, "office/duplex"},
       {{Kind::kDefault, ""}, "the default destination"},
       {{Kind::kAddress, "ipp://printer.local/ipp/print"}, "ipp://printer.local/ipp/print"},
-      {{Kind::kAddress, "ipps://ann:secret@printer.local:631/ipp"}, "ipps://printer.local:631/ipp"},
+      {{Kind::kAddress, "ipps://ann:secret@printer.local:631/ipp"},
+       "ipps://ann:***@printer.local:631/ipp"},
+      {{Kind::kAddress, "ipps://ann:se#c/ret@printer.local:631/ipp"},
+       "ipps://ann:***@printer.local:631/ipp"},
       {{Kind::kAddress, "ipp://printer.local/queues/a@b"}, "ipp://printer.local/queues/a@b"},
   };
   for (const auto& [choice, name] : cases)
