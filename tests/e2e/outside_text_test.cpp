@@ -114,10 +114,7 @@ TEST(OutsideTextTest, HostilePrinterAndSchedulerNamesReachStandardErrorAsText) {
     auto session = StartPrinting(options);
     ASSERT_TRUE(session);
     ASSERT_TRUE(BottomRowHolds(*session, "Printer needs attention"));
-    session->Send(" ");
-    ASSERT_TRUE(BottomRowHolds(*session, "[F10] Calculate"));
-    session->Send(keys::kEsc);
-    EXPECT_TRUE(ExitsWith(*session, 0));
+    EXPECT_TRUE(DismissTheFaultAndQuit(*session));
     EXPECT_EQ(session->ErrorOutput(), "quorvel: " + c.fault + "\n");
   }
 }

@@ -93,19 +93,12 @@ TEST(PrinterLookupTest, AHostNameThatNeverResolvesIsAFaultWithinTenSeconds) {
   ASSERT_FALSE(folder.path.empty());
   auto session = StartPrinting(OptionsFor(kCases[0], folder), nameserver.Command({}));
   ASSERT_TRUE(session);
-  const auto started = std::chrono::steady_clock::now();
-  ASSERT_TRUE(session->WaitFor(
-      [&] { return session->Row(25).find("Printer needs attention") != std::string::npos; },
-      std::chrono::seconds(15)))
-      << session->Picture();
-  const long long took = MsSince(started);
-  std::cout << "fault shown " << took << " ms after the printer prompt was answered\n";
+  const long long took =
+      MsUntilTheFault(*session, std::chrono::steady_clock::now(), std::chrono::seconds(15));
+  ASSERT_GE(took, 0) << session->Picture();
   // The margin is for drawing the message on a loaded machine.
   EXPECT_LE(took, 11'000);
-  session->Send(" ");
-  ASSERT_TRUE(BottomRowHolds(*session, "[F10] Calculate"));
-  session->Send(keys::kEsc);
-  EXPECT_TRUE(ExitsWith(*session, 0));
+  EXPECT_TRUE(DismissTheFaultAndQuit(*session));
   EXPECT_EQ(session->ErrorOutput(),
             "quorvel: printer " + kAddress + ": host name not found within 10 s\n");
 }

@@ -1,5 +1,6 @@
 #include "printing_steps.h"
 
+#include <iostream>
 #include <string>
 
 namespace quorvel::e2e {
@@ -9,6 +10,25 @@ namespace quorvel::e2e {
     return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "row 25 never showed \"" << text << "\"; screen:\n"
                                        << session.Picture();
+}
+
+::testing::AssertionResult DismissTheFaultAndQuit(PtySession& session) {
+  session.Send(" ");
+  if (auto back = BottomRowHolds(session, "[F10] Calculate"); !back)
+    return back;
+  session.Send(keys::kEsc);
+  return ExitsWith(session, 0);
+}
+
+long long MsUntilTheFault(PtySession& session, std::chrono::steady_clock::time_point started,
+                          std::chrono::seconds within) {
+  if (!session.WaitFor(
+          [&] { return session.Row(25).find("Printer needs attention") != std::string::npos; },
+          within))
+    return -1;
+  const long long took = MsSince(started);
+  std::cout << "fault shown " << took << " ms after the printer prompt was answered\n";
+  return took;
 }
 
 std::unique_ptr<PtySession> StartPrinting(const PtySession::Options& options,

@@ -24,6 +24,15 @@ std::unique_ptr<PtySession> StartPrinting(const PtySession::Options& options,
 // and answers the printer prompt again.
 ::testing::AssertionResult PrintAgain(PtySession& session);
 
+// From the fault message on the bottom row: a key takes it down and the entry screen comes back,
+// then Esc ends the program with status 0.
+::testing::AssertionResult DismissTheFaultAndQuit(PtySession& session);
+
+// Waits up to `within` for the fault message on the bottom row and prints how long after
+// `started` it came (for the figures in the log); -1 when it never came.
+long long MsUntilTheFault(PtySession& session, std::chrono::steady_clock::time_point started,
+                          std::chrono::seconds within);
+
 // Milliseconds since `since`.
 long long MsSince(std::chrono::steady_clock::time_point since);
 

@@ -320,19 +320,12 @@ TEST(PrintingTest, APrinterThatNeverFinishesItsAnswerIsAFaultWithinTenSeconds) {
   ASSERT_NE(peer.port(), 0);
   auto session = StartPrintingToPeer(peer);
   ASSERT_TRUE(session);
-  const auto started = std::chrono::steady_clock::now();
-  ASSERT_TRUE(session->WaitFor(
-      [&] { return session->Row(25).find("Printer needs attention") != std::string::npos; },
-      std::chrono::seconds(15)))
-      << session->Picture();
-  const long long took = MsSince(started);
-  std::cout << "fault shown " << took << " ms after the printer prompt was answered\n";
+  const long long took =
+      MsUntilTheFault(*session, std::chrono::steady_clock::now(), std::chrono::seconds(15));
+  ASSERT_GE(took, 0) << session->Picture();
   // The deadline is 10 s; the margin is for drawing the message on a loaded machine.
   EXPECT_LE(took, 11'000);
-  session->Send(" ");
-  ASSERT_TRUE(BottomRowHolds(*session, "[F10] Calculate"));
-  session->Send(keys::kEsc);
-  EXPECT_TRUE(ExitsWith(*session, 0));
+  EXPECT_TRUE(DismissTheFaultAndQuit(*session));
   EXPECT_EQ(session->ErrorOutput(), "quorvel: printer " + peer.Address() + ": no answer in 10 s\n");
 }
 
@@ -343,10 +336,7 @@ TEST(PrintingTest, WhatAPrinterSaysReachesStandardErrorAsTextWithoutTheAddresssP
   auto session = StartPrintingToPeer(peer, false, "alice:s3cret@");
   ASSERT_TRUE(session);
   ASSERT_TRUE(BottomRowHolds(*session, "Printer needs attention"));
-  session->Send(" ");
-  ASSERT_TRUE(BottomRowHolds(*session, "[F10] Calculate"));
-  session->Send(keys::kEsc);
-  EXPECT_TRUE(ExitsWith(*session, 0));
+  EXPECT_TRUE(DismissTheFaultAndQuit(*session));
   EXPECT_EQ(session->ErrorOutput(),
             "quorvel: printer ipp://alice:***@" + peer.server() +
                 "/ipp/print: \\x1B]0;owned\\x07\\x1B[2J\\x0D\\x0Aquorvel: printer office: done\n");
