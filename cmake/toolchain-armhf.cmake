@@ -10,3 +10,6 @@ set(CMAKE_LIBRARY_ARCHITECTURE arm-linux-gnueabihf)
 # pkg-config reads the armhf .pc files only.
 set(ENV{PKG_CONFIG_LIBDIR} "/usr/lib/arm-linux-gnueabihf/pkgconfig:/usr/share/pkgconfig")
 set(ENV{PKG_CONFIG_PATH} "")
+# GCC notes at every std::vector of a struct with doubles that GCC 7.1 changed how it passes them
+# on ARM; nothing here is built against code from before then, so the note says nothing.
+set(CMAKE_CXX_FLAGS_INIT "-Wno-psabi")
