@@ -50,38 +50,78 @@ bool IsBlankOrComment(std::string_view line) {
 }
 
 BlockProcessor::BlockProcessor(const TableLayout& layout, const BatchOptions& options,
-                               char outputSeparator)
+                               const OutputForm& form)
     : layout_(layout),
       places_(options.places),
       skipErrors_(options.skipErrors),
-      separator_(outputSeparator),
+      separator_(form.separator),
+      crLf_(form.crLf),
+      decimalCommaOut_(form.decimalComma),
+      quoteResults_(form.decimalComma && form.separator == ','),
+      results_(ResultColumnNames(layout.xyNames).size()),
       splitter_(layout.separator),
-      sameSeparator_(SeparatorCharacter(layout.separator) == outputSeparator),
-      plainRows_(layout, outputSeparator) {}
+      records_(layout.separator),
+      sameSeparator_(SeparatorCharacter(layout.separator) == form.separator),
+      plainRows_(layout, form.separator) {}
 
-// Room for the output of a block of rows of the commonest size is made at once.
+// Room for the output of a block of rows of the commonest size is made at once. A row of the
+// commonest form holds no quote, and is a record of one line read in one pass; only a row that
+// holds a quote is looked at for where its record ends.
 void BlockProcessor::Process(const LineBlock& block, BlockResult& result) {
   result.output.Clear(2 * (block.data.size() - block.begin));
   result.failures.clear();
   result.lines = 0;
+  result.openRecord.reset();
   const char* p = block.data.data() + block.begin;
   const char* const end = block.data.data() + block.data.size();
   auto tooLong = block.tooLong.begin();
-  for (std::uint32_t line = 0; p < end; ++line) {
+  for (std::uint32_t line = 0; p < end;) {
     const auto* lineEnd =
         static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
     std::string_view row(p, static_cast<std::size_t>(lineEnd - p));
-    p = lineEnd + 1;
     if (!row.empty() && row.back() == '\r')
       row.remove_suffix(1);
-    ++result.lines;
     const bool overlong = tooLong != block.tooLong.end() && *tooLong == line;
     if (overlong)
       ++tooLong;
-    if (overlong || row.size() > kLongestLine)
+    std::uint32_t lines = 1;
+    if (overlong || row.size() > kLongestLine) {
       AppendFailedRow({}, 0, nullptr, "line longer than 1 MiB", line, result);
-    else if (!IsBlankOrComment(row))
+    } else if (IsBlankOrComment(row) || AppendPlainCircle(row, result)) {
+      // No row, or a row of the commonest form, which holds no quote.
+    } else if (std::memchr(row.data(), '"', row.size()) == nullptr) {
       ProcessRow(row, line, result);
+    } else {
+      const RecordEnds::End record = records_.Find(p, end, kLongestLine);
+      const char* openQuote = nullptr;
+      if (record.kind == RecordEnds::Kind::kEnds) {
+        lines += static_cast<std::uint32_t>(std::count(p, record.lineEnd, '\n'));
+        // A line too long to be kept in the middle of the record: the quote was open past 1 MiB.
+        if (lines > 1 && tooLong != block.tooLong.end() && *tooLong < line + lines) {
+          lines = 1;
+          openQuote = "a quote opened here is not closed within 1 MiB";
+        } else {
+          lineEnd = record.lineEnd;
+          row = std::string_view(p, static_cast<std::size_t>(lineEnd - p));
+          if (!row.empty() && row.back() == '\r')
+            row.remove_suffix(1);
+        }
+      } else if (record.kind == RecordEnds::Kind::kOpen && !block.last &&
+                 tooLong == block.tooLong.end()) {
+        result.openRecord = static_cast<std::size_t>(p - block.data.data());
+        return;
+      } else {
+        openQuote = record.kind == RecordEnds::Kind::kOpen
+                        ? "a quote opened here is never closed"
+                        : "a quote opened here is not closed within 1 MiB";
+      }
+      ProcessRow(row, line, result, openQuote);
+    }
+    for (; lines > 1 && tooLong != block.tooLong.end() && *tooLong < line + lines;)
+      ++tooLong;
+    line += lines;
+    result.lines += lines;
+    p = lineEnd + 1;
   }
 }
 
@@ -107,26 +147,39 @@ std::string BlockProcessor::ReadCoordinates(const std::vector<RowField>& fields,
       return FieldName(column) + ": " + Quoted(text) + " has more than " +
              std::to_string(kEntryLength) + " characters";
     std::string reason = FieldName(column) + ": " + Quoted(text) + " is not a plain number";
-    if (column == 0 && !layout_.columnsChosen)
+    if (!layout_.decimalComma && layout_.separator != RowSeparator::kComma &&
+        ReadFieldNumber(text, true, buffer, start).plain)
+      reason += "; to read decimal commas, use --decimal-comma";
+    else if (column == 0 && !layout_.columnsChosen)
       reason += "; to pass a column of names through, choose the coordinates with --columns";
     return reason;
   }
   return {};
 }
 
-void BlockProcessor::ProcessRow(std::string_view row, std::uint32_t line, BlockResult& result) {
+bool BlockProcessor::AppendPlainCircle(std::string_view row, BlockResult& result) {
   double v[kCoordinates];
-  if (plainRows_.Read(row, v)) {
-    const Triangle points = {Point{v[0], v[1]}, Point{v[2], v[3]}, Point{v[4], v[5]}};
-    const CircleSolution solution = SolveCircle(points);
-    if (solution.outcome == CircleOutcome::kCircle)
-      return AppendCircle(row, nullptr, layout_.width, solution, result);
-  }
+  if (!plainRows_.Read(row, v))
+    return false;
+  const Triangle points = {Point{v[0], v[1]}, Point{v[2], v[3]}, Point{v[4], v[5]}};
+  const CircleSolution solution = SolveCircle(points);
+  if (solution.outcome != CircleOutcome::kCircle)
+    return false;
+  AppendCircle(row, nullptr, layout_.width, solution, result);
+  return true;
+}
+
+void BlockProcessor::ProcessRow(std::string_view row, std::uint32_t line, BlockResult& result,
+                                const char* openQuote) {
+  double v[kCoordinates];
   const std::vector<RowField>& fields = splitter_.Split(row);
   std::size_t count = fields.size();
   // Empty fields after the last column are what a spreadsheet writes for empty cells.
   while (count > layout_.width && fields[count - 1].raw.empty())
     --count;
+  if (openQuote != nullptr)
+    return AppendFailedRow(row, std::min(count, layout_.width), &fields,
+                           FieldName(fields.size() - 1) + ": " + openQuote, line, result);
   if (count > layout_.width)
     return AppendFailedRow(row, layout_.width, &fields,
                            std::to_string(count) + " fields, " +
@@ -141,6 +194,28 @@ void BlockProcessor::ProcessRow(std::string_view row, std::uint32_t line, BlockR
   if (solution.outcome != CircleOutcome::kCircle)
     return AppendFailedRow(row, count, &fields, "points may all be on same line", line, result);
   AppendCircle(row, &fields, count, solution, result);
+}
+
+// Most results are written with a point, unquoted: that way costs nothing beside the digits.
+inline char* BlockProcessor::WriteResult(double x, char* out) const {
+  *out++ = separator_;
+  if (!decimalCommaOut_)
+    return WriteResultField(x, places_, out);
+  if (quoteResults_)
+    *out++ = '"';
+  char* const start = out;
+  out = WriteResultField(x, places_, out);
+  std::replace(start, out, '.', ',');
+  if (quoteResults_)
+    *out++ = '"';
+  return out;
+}
+
+inline char* BlockProcessor::WriteLineEnd(char* out) const {
+  if (crLf_)
+    *out++ = '\r';
+  *out++ = '\n';
+  return out;
 }
 
 // Without fields, the row is one that the plain row reader read and is copied whole.
@@ -159,38 +234,33 @@ void BlockProcessor::AppendCircle(std::string_view row, const std::vector<RowFie
   out = WriteResult(solution.radius, out);
   if (!skipErrors_)
     *out++ = separator_;
-  *out++ = '\n';
+  out = WriteLineEnd(out);
   result.output.Commit(out);
 }
 
 // Every field quoted with every character doubled, a separator for each field of the width, the
-// results, the error column's separator and the line end.
+// results (quoted, when they must be), the error column's separator and the line end.
 std::size_t BlockProcessor::RowRoom(std::string_view row) const {
-  return 2 * row.size() + 3 * layout_.width + 3 * (kLongestResultField + 1) + 2;
+  return 2 * row.size() + 3 * layout_.width + results_ * (kLongestResultField + 3) + 3;
 }
 
-// A row of plain fields that stands in the output as it stood in the input is copied whole.
+// A row of plain fields that stands in the output as it stood in the input is copied whole,
+// unless it holds a CR, which only quotes keep from ending a row.
 char* BlockProcessor::WriteFields(std::string_view row, const std::vector<RowField>& fields,
                                   std::size_t count, char* out) const {
-  if (sameSeparator_ && splitter_.plain() && count == layout_.width && fields.size() == count) {
+  if (layout_.order.empty() && sameSeparator_ && splitter_.plain() && count == layout_.width &&
+      fields.size() == count && std::memchr(row.data(), '\r', row.size()) == nullptr) {
     std::memcpy(out, row.data(), row.size());
     return out + row.size();
   }
   for (std::size_t i = 0; i < layout_.width; ++i) {
     if (i > 0)
       *out++ = separator_;
-    if (i < count)
-      out = WritePassedField(fields[i], separator_, out);
+    const std::size_t field = layout_.order.empty() ? i : layout_.order[i];
+    if (field < count)
+      out = WritePassedField(fields[field], separator_, out);
   }
   return out;
-}
-
-char* BlockProcessor::WriteResult(double x, char* out) const {
-  *out++ = separator_;
-  char* end = WriteResultField(x, places_, out);
-  if (layout_.decimalComma)
-    std::replace(out, end, '.', ',');
-  return end;
 }
 
 void BlockProcessor::AppendFailedRow(std::string_view row, std::size_t count,
@@ -205,9 +275,9 @@ void BlockProcessor::AppendFailedRow(std::string_view row, std::size_t count,
   } else {
     out = std::fill_n(out, layout_.width - 1, separator_);
   }
-  out = std::fill_n(out, 4, separator_);
+  out = std::fill_n(out, results_ + 1, separator_);
   out = WriteCsvText(reason, separator_, out);
-  *out++ = '\n';
+  out = WriteLineEnd(out);
   result.output.Commit(out);
 }
 

@@ -1,13 +1,16 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "batch/block_reader.h"
+#include "batch/output_form.h"
 #include "batch/output_text.h"
 #include "batch/plain_row_reader.h"
+#include "batch/record_end.h"
 #include "batch/table_layout.h"
 #include "numeric/number_row.h"
 #include "solver/circle.h"
@@ -29,21 +32,31 @@ struct BlockResult {
   };
   OutputText output;
   std::vector<Failure> failures;
-  std::uint32_t lines = 0;  // every line, blank and comment lines too
+  std::uint32_t lines = 0;  // every line, blank and comment lines too, up to any open record
+  // Where the record stands that is still open at the end of a block that may not be the file's
+  // last: it and the lines after it are left to be read with the next block.
+  std::optional<std::size_t> openRecord;
 };
 
-// Turns the lines of one file into output rows: one for each row of data, in order, holding the
-// row's fields in their places, then the centre and the radius, then the error column. Blank lines
-// and lines whose first character other than a blank is "#" give none.
+// Turns the records of one file into output rows: one for each row of data, in order, holding
+// the row's fields in their places (in the table's order), then the centre and the radius, then
+// the error column. A row is a record: its line breaks inside quotes belong to its fields. Blank
+// lines and lines whose first character other than a blank is "#" give none. A quote still open
+// 1 MiB after its record's start, or at the end of the file, makes the record's first line alone
+// a row, with its reason; the lines after it are rows again.
 class BlockProcessor {
  public:
-  BlockProcessor(const TableLayout& layout, const BatchOptions& options, char outputSeparator);
+  BlockProcessor(const TableLayout& layout, const BatchOptions& options, const OutputForm& form);
 
   void Process(const LineBlock& block, BlockResult& result);
 
  private:
-  // The row's output, or only its failure with --skip-errors.
-  void ProcessRow(std::string_view row, std::uint32_t line, BlockResult& result);
+  // The output row of a row of the commonest form that gives a circle; false for any other row.
+  bool AppendPlainCircle(std::string_view row, BlockResult& result);
+  // The row's output, or only its failure with --skip-errors; `openQuote`, when given, is why
+  // the row stops at its first line.
+  void ProcessRow(std::string_view row, std::uint32_t line, BlockResult& result,
+                  const char* openQuote = nullptr);
   // The row's coordinates into `values`; empty when they are all plain numbers, else why not.
   std::string ReadCoordinates(const std::vector<RowField>& fields, std::size_t count,
                               double* values);
@@ -53,6 +66,7 @@ class BlockProcessor {
   char* WriteFields(std::string_view row, const std::vector<RowField>& fields, std::size_t count,
                     char* out) const;
   char* WriteResult(double x, char* out) const;
+  char* WriteLineEnd(char* out) const;
   // Writes the output row of a circle.
   void AppendCircle(std::string_view row, const std::vector<RowField>* fields, std::size_t count,
                     const CircleSolution& solution, BlockResult& result);
@@ -62,7 +76,12 @@ class BlockProcessor {
   std::int16_t places_;
   bool skipErrors_;
   char separator_;
+  bool crLf_;
+  bool decimalCommaOut_;
+  bool quoteResults_;  // a result written with a decimal comma holds the separator
+  std::size_t results_;
   RowSplitter splitter_;
+  RecordEnds records_;
   bool sameSeparator_;  // the output's separator is the input's
   PlainRowReader plainRows_;
 };

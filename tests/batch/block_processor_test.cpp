@@ -58,7 +58,8 @@ TEST(BlockProcessor, ThePlainRowsWayGivesWhatTheGeneralWayGives) {
     layout.width = 7;
     layout.columns = {0, 1, 2, 4, 5, 6};
     const char separator = decimalComma ? ';' : ',';
-    BlockProcessor processor(layout, options, separator);
+    BlockProcessor processor(layout, options,
+                             OutputForm{.separator = separator, .decimalComma = decimalComma});
     for (int i = 0; i < 20'000; ++i) {
       std::string row;
       for (int field = count(random); field > 0; --field)
@@ -85,7 +86,7 @@ TEST(BlockProcessor, AFieldInAReasonIsQuotedEscapedAndCutAfterFortyBytes) {
        "field 6: \"" + std::string(40, '7') + "...\" has more than 18 characters"},
       {"1,2,3,4,5,caf\xc3\xa9", "field 6: \"caf\\xC3\\xA9\" is not a plain number"},
   };
-  BlockProcessor processor(TableLayout{}, BatchOptions{}, ',');
+  BlockProcessor processor(TableLayout{}, BatchOptions{}, OutputForm{});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.row);
     LineBlock block;
