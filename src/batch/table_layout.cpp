@@ -63,6 +63,8 @@ std::string ColumnsByOption(const std::vector<RowField>& fields, const BatchOpti
       return "--columns names the column '" + PrintableText(column) +
              "', but the first row is no header (it holds a number); give positions instead";
     } else if (const auto position = Find(fields, column)) {
+      if (Find(fields, column, *position + 1))
+        return "the header names the column '" + PrintableText(column) + "' twice";
       layout.columns[k] = *position;
     } else {
       return "the header has no column '" + PrintableText(column) + "'";

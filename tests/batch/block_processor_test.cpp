@@ -98,5 +98,45 @@ TEST(BlockProcessor, AFieldInAReasonIsQuotedEscapedAndCutAfterFortyBytes) {
   }
 }
 
+// A record whose quotes are open where a block ends is left for the next block, with the lines
+// after it; in the file's last block, its first line is a row with its reason.
+TEST(BlockProcessor, ARecordStillOpenAtTheEndOfABlockIsLeftUnlessTheFileEndsThere) {
+  TableLayout layout;
+  layout.width = 7;
+  BlockProcessor processor(layout, BatchOptions{}, OutputForm{});
+  LineBlock block;
+  block.data = "0,0,2,0,0,2,\"a\nb\"\n# c\n3,7,3,1,5,1,\"open\n3,7,3,1,5,1,x\n";
+  BlockResult result;
+  processor.Process(block, result);
+  EXPECT_EQ(result.output.View(), "0,0,2,0,0,2,\"a\nb\",1,1,1.4142,\n");
+  EXPECT_EQ(result.lines, 3u);
+  ASSERT_TRUE(result.openRecord.has_value());
+  EXPECT_EQ(block.data.substr(*result.openRecord), "3,7,3,1,5,1,\"open\n3,7,3,1,5,1,x\n");
+  block.last = true;
+  processor.Process(block, result);
+  EXPECT_EQ(result.output.View(),
+            "0,0,2,0,0,2,\"a\nb\",1,1,1.4142,\n"
+            "3,7,3,1,5,1,open,,,,field 7: a quote opened here is never closed\n"
+            "3,7,3,1,5,1,x,4,4,3.1623,\n");
+  EXPECT_EQ(result.lines, 5u);
+  EXPECT_FALSE(result.openRecord.has_value());
+  ASSERT_EQ(result.failures.size(), 1u);
+  EXPECT_EQ(result.failures[0].line, 3u);
+}
+
+// The output's fields are those of the table's columns, in its order, whatever the order of the
+// file's; its results and line ends are the output's form.
+TEST(BlockProcessor, WritesTheFieldsInTheTablesOrderAndTheResultsInTheOutputsForm) {
+  TableLayout layout;
+  layout.separator = RowSeparator::kSemicolon;
+  layout.decimalComma = true;
+  layout.width = 7;
+  layout.order = {6, 0, 1, 2, 3, 4, 5};  // the file has the name last, the table first
+  BlockProcessor processor(layout, BatchOptions{},
+                           OutputForm{.separator = ',', .decimalComma = true, .crLf = true});
+  EXPECT_EQ(Processed(processor, "0;0;2,5;0;0;2,5;A"),
+            "A,0,0,\"2,5\",0,0,\"2,5\",\"1,25\",\"1,25\",\"1,7678\",\r\n");
+}
+
 }  // namespace
 }  // namespace quorvel
