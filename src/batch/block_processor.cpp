@@ -62,7 +62,14 @@ BlockProcessor::BlockProcessor(const TableLayout& layout, const BatchOptions& op
       splitter_(layout.separator),
       records_(layout.separator),
       sameSeparator_(SeparatorCharacter(layout.separator) == form.separator),
-      plainRows_(layout, form.separator) {}
+      plainRows_(layout, form.separator) {
+  // The end of a row with a circle: the empty error column's separator and the line end.
+  char* end = rowEnd_.data();
+  if (!skipErrors_)
+    *end++ = separator_;
+  end = WriteLineEnd(end);
+  rowEndLength_ = static_cast<std::size_t>(end - rowEnd_.data());
+}
 
 // Room for the output of a block of rows of the commonest size is made at once. A row of the
 // commonest form holds no quote, and is a record of one line read in one pass; only a row that
@@ -196,22 +203,24 @@ void BlockProcessor::ProcessRow(std::string_view row, std::uint32_t line, BlockR
   AppendCircle(row, &fields, count, solution, result);
 }
 
-// Most results are written with a point, unquoted: that way costs nothing beside the digits.
-inline char* BlockProcessor::WriteResult(double x, char* out) const {
-  *out++ = separator_;
-  if (!decimalCommaOut_)
-    return WriteResultField(x, places_, out);
-  if (quoteResults_)
-    *out++ = '"';
-  char* const start = out;
-  out = WriteResultField(x, places_, out);
-  std::replace(start, out, '.', ',');
-  if (quoteResults_)
-    *out++ = '"';
+// The results in the order of ResultColumnNames, each after a separator. Most are written with
+// a point, unquoted: that way costs nothing beside the digits, and is the caller's to take.
+char* BlockProcessor::WriteResults(const CircleSolution& solution, char* out) const {
+  for (const double x : {solution.centerA, solution.centerB, solution.radius}) {
+    *out++ = separator_;
+    if (quoteResults_)
+      *out++ = '"';
+    char* const start = out;
+    out = WriteResultField(x, places_, out);
+    if (decimalCommaOut_)
+      std::replace(start, out, '.', ',');
+    if (quoteResults_)
+      *out++ = '"';
+  }
   return out;
 }
 
-inline char* BlockProcessor::WriteLineEnd(char* out) const {
+char* BlockProcessor::WriteLineEnd(char* out) const {
   if (crLf_)
     *out++ = '\r';
   *out++ = '\n';
@@ -229,19 +238,25 @@ void BlockProcessor::AppendCircle(std::string_view row, const std::vector<RowFie
   } else {
     out = WriteFields(row, *fields, count, out);
   }
-  out = WriteResult(solution.centerA, out);
-  out = WriteResult(solution.centerB, out);
-  out = WriteResult(solution.radius, out);
-  if (!skipErrors_)
+  if (decimalCommaOut_) {
+    out = WriteResults(solution, out);
+  } else {
     *out++ = separator_;
-  out = WriteLineEnd(out);
+    out = WriteResultField(solution.centerA, places_, out);
+    *out++ = separator_;
+    out = WriteResultField(solution.centerB, places_, out);
+    *out++ = separator_;
+    out = WriteResultField(solution.radius, places_, out);
+  }
+  std::memcpy(out, rowEnd_.data(), rowEnd_.size());
+  out += rowEndLength_;
   result.output.Commit(out);
 }
 
 // Every field quoted with every character doubled, a separator for each field of the width, the
 // results (quoted, when they must be), the error column's separator and the line end.
 std::size_t BlockProcessor::RowRoom(std::string_view row) const {
-  return 2 * row.size() + 3 * layout_.width + results_ * (kLongestResultField + 3) + 3;
+  return 2 * row.size() + 3 * layout_.width + results_ * (kLongestResultField + 3) + rowEnd_.size();
 }
 
 // A row of plain fields that stands in the output as it stood in the input is copied whole,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -65,7 +66,9 @@ class BlockProcessor {
   // Writes the row's fields to `out`, which has room for RowRoom of them.
   char* WriteFields(std::string_view row, const std::vector<RowField>& fields, std::size_t count,
                     char* out) const;
-  char* WriteResult(double x, char* out) const;
+  // Writes the results of a circle, each after a separator: the centre and the radius, in the
+  // order of ResultColumnNames. AppendCircle writes them itself where they have a point.
+  char* WriteResults(const CircleSolution& solution, char* out) const;
   char* WriteLineEnd(char* out) const;
   // Writes the output row of a circle.
   void AppendCircle(std::string_view row, const std::vector<RowField>* fields, std::size_t count,
@@ -80,6 +83,8 @@ class BlockProcessor {
   bool decimalCommaOut_;
   bool quoteResults_;  // a result written with a decimal comma holds the separator
   std::size_t results_;
+  std::array<char, 4> rowEnd_{};  // written whole, of which rowEndLength_ count
+  std::size_t rowEndLength_ = 0;
   RowSplitter splitter_;
   RecordEnds records_;
   bool sameSeparator_;  // the output's separator is the input's

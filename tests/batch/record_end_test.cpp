@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <vector>
 
 namespace quorvel {
 namespace {
@@ -66,6 +68,35 @@ TEST(RecordEnds, TellsWhetherACharacterStandsOutsideTheQuotesOfTheRecord) {
   EXPECT_EQ(Found(RowSeparator::kComma, "\"a\nb\",1\n", 100, ','), "ends at 7|,");
   EXPECT_EQ(Found(RowSeparator::kTab, "\"a\tb\";1\n", 100, '\t'), "ends at 7");
   EXPECT_EQ(Found(RowSeparator::kComma, "\"a\n", 100, ','), "open to 2");
+}
+
+// The records are found by the rules the fields are read by: a row holds its separator outside
+// quotes exactly when RowSplitter cuts it into more than one field, and a quote is left open at
+// its end only where RowSplitter finds a quoted field never closed.
+TEST(RecordEnds, AgreesWithTheRowSplitterOnEveryRow) {
+  std::mt19937 random(4180);
+  constexpr char kAlphabet[] = "a1 \t,;\"\"";
+  std::uniform_int_distribution<int> pick(0, sizeof kAlphabet - 2);
+  std::uniform_int_distribution<int> length(0, 12);
+  for (const RowSeparator separator :
+       {RowSeparator::kComma, RowSeparator::kSemicolon, RowSeparator::kTab}) {
+    const RecordEnds ends(separator);
+    RowSplitter splitter(separator);
+    for (int i = 0; i < 100'000; ++i) {
+      std::string row;
+      for (int n = length(random); n > 0; --n)
+        row += kAlphabet[pick(random)];
+      SCOPED_TRACE(row);
+      const char* start = row.data();
+      const RecordEnds::End end = ends.Find(start, start + row.size(), 100);
+      const std::vector<RowField>& fields = splitter.Split(row);
+      ASSERT_EQ(ends.OutsideQuotes(start, end.lineEnd, SeparatorCharacter(separator)),
+                fields.size() > 1);
+      if (end.kind == RecordEnds::Kind::kOpen) {
+        ASSERT_TRUE(fields.back().quoted && !fields.back().wellFormed);
+      }
+    }
+  }
 }
 
 }  // namespace
