@@ -23,6 +23,7 @@
 #include "batch/file_start.h"
 #include "batch/processor_count.h"
 #include "batch/progress_line.h"
+#include "batch/record_end.h"
 #include "batch/stop_signals.h"
 #include "batch/table_layout.h"
 
@@ -264,10 +265,54 @@ class BatchRun {
     work.carryLines = LineEnds(work.carry);
   }
 
+  // The processor of the writing thread, for the file.
+  BlockProcessor& WritingProcessor(const std::shared_ptr<FileWork>& file) {
+    if (rejoinedWork_ != file) {
+      rejoinedProcessor_.emplace(file->layout, *file->options, file->form);
+      rejoinedWork_ = file;
+    }
+    return *rejoinedProcessor_;
+  }
+
   // A block computed while the record before it was still open was computed from the wrong
-  // place: it is computed again, on the writing thread, after that record's start.
-  const BlockResult& Recompute(FileWork& work, const LineBlock& block,
-                               const std::shared_ptr<FileWork>& file) {
+  // place, up to where that record truly ends. When the block's own computing began a record
+  // there too, only that record is computed again, and the rest of the block's result stands.
+  // Whether it may be so is seen from the record's start and the block's first kResumeSpan bytes.
+  bool TakeUpAfterCarry(FileWork& work, const BlockPipeline::Job& job) {
+    const LineBlock& block = job.block;
+    const BlockResult& result = job.result;
+    const std::size_t carried = work.carry.size();
+    rejoined_.data.assign(work.carry);
+    rejoined_.data.append(block.data, block.begin,
+                          std::min(kResumeSpan, block.data.size() - block.begin));
+    const char* const head = rejoined_.data.data();
+    const RecordEnds::End end =
+        RecordEnds(work.layout.separator).Find(head, head + rejoined_.data.size(), kLongestLine);
+    if (end.kind != RecordEnds::Kind::kEnds || end.lineEnd == head + rejoined_.data.size())
+      return false;
+    const auto resumeAt = static_cast<std::uint32_t>(end.lineEnd + 1 - head - carried);
+    const auto resume = std::lower_bound(
+        result.resumes.begin(), result.resumes.end(), resumeAt,
+        [](const BlockResult::Resume& r, std::uint32_t at) { return r.input < at; });
+    if (resume == result.resumes.end() || resume->input != resumeAt ||
+        (!block.tooLong.empty() && block.tooLong.front() < resume->lines))
+      return false;
+    rejoined_.data.resize(carried + resumeAt);
+    rejoined_.begin = 0;
+    rejoined_.tooLong.clear();
+    rejoined_.last = false;
+    work.carry.clear();
+    work.carryLines = 0;
+    WritingProcessor(job.work).Process(rejoined_, rejoinedResult_);
+    if (WritePart(work, rejoinedResult_, {}))
+      WritePart(work, result, *resume);
+    return true;
+  }
+
+  // What is left of a block computed while the record before it was open, computed again after
+  // that record's start, on the writing thread.
+  void Recompute(FileWork& work, const BlockPipeline::Job& job) {
+    const LineBlock& block = job.block;
     rejoined_.data = std::move(work.carry);
     rejoined_.data.append(block.data, block.begin);
     rejoined_.begin = 0;
@@ -277,12 +322,22 @@ class BatchRun {
     rejoined_.last = block.last;
     work.carry.clear();
     work.carryLines = 0;
-    if (rejoinedWork_ != file) {
-      rejoinedProcessor_.emplace(work.layout, *work.options, work.form);
-      rejoinedWork_ = file;
-    }
-    rejoinedProcessor_->Process(rejoined_, rejoinedResult_);
-    return rejoinedResult_;
+    WritingProcessor(job.work).Process(rejoined_, rejoinedResult_);
+    WritePart(work, rejoinedResult_, {});
+    KeepOpenRecord(work, rejoined_, rejoinedResult_);
+  }
+
+  // Writes a result from one of its places on, and reports its rows without a circle; false when
+  // the output failed.
+  bool WritePart(FileWork& work, const BlockResult& result, const BlockResult::Resume& from) {
+    if (!WriteOutput(result.output.View().substr(from.output)))
+      return false;
+    for (std::size_t i = from.failures; i < result.failures.size(); ++i)
+      LineFailed(work.name, work.lines + result.failures[i].line - from.lines + 1,
+                 result.failures[i].reason);
+    work.lines += result.lines - from.lines;
+    rowsDone_ += result.lines - from.lines;
+    return true;
   }
 
   // Writes a computed block and reports its rows without a circle, on the writing thread; false
@@ -296,15 +351,16 @@ class BatchRun {
       FileFailed(work.name, std::strerror(job.readError));
       return true;
     }
-    const bool recomputed = !work.carry.empty();
-    const BlockResult& result = recomputed ? Recompute(work, job.block, job.work) : job.result;
-    if (!WriteOutput(result.output.View()))
+    if (work.carry.empty()) {
+      WritePart(work, job.result, {});
+      KeepOpenRecord(work, job.block, job.result);
+    } else if (TakeUpAfterCarry(work, job)) {
+      KeepOpenRecord(work, job.block, job.result);
+    } else {
+      Recompute(work, job);
+    }
+    if (outputError_ != 0)
       return false;
-    for (const BlockResult::Failure& failure : result.failures)
-      LineFailed(work.name, work.lines + failure.line + 1, failure.reason);
-    work.lines += result.lines;
-    rowsDone_ += result.lines;
-    KeepOpenRecord(work, recomputed ? rejoined_ : job.block, result);
     if (work.size != 0)
       ReportProgress(static_cast<double>(job.bytesRead) / static_cast<double>(work.size));
     return true;

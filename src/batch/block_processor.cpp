@@ -71,18 +71,38 @@ BlockProcessor::BlockProcessor(const TableLayout& layout, const BatchOptions& op
   rowEndLength_ = static_cast<std::size_t>(end - rowEnd_.data());
 }
 
-// Room for the output of a block of rows of the commonest size is made at once. A row of the
-// commonest form holds no quote, and is a record of one line read in one pass; only a row that
-// holds a quote is looked at for where its record ends.
+// Room for the output of a block of rows of the commonest size is made at once. The places where
+// records begin are kept in a loop of their own, so that the rest of the block's rows pay nothing
+// for them.
 void BlockProcessor::Process(const LineBlock& block, BlockResult& result) {
   result.output.Clear(2 * (block.data.size() - block.begin));
   result.failures.clear();
   result.lines = 0;
   result.openRecord.reset();
-  const char* p = block.data.data() + block.begin;
+  result.resumes.clear();
+  const char* const start = block.data.data() + block.begin;
   const char* const end = block.data.data() + block.data.size();
-  auto tooLong = block.tooLong.begin();
-  for (std::uint32_t line = 0; p < end;) {
+  Cursor cursor{start, 0, block.tooLong.begin()};
+  if (ProcessRecords<true>(block, start + std::min(kResumeSpan, block.data.size() - block.begin),
+                           cursor, result))
+    ProcessRecords<false>(block, end, cursor, result);
+}
+
+// A row of the commonest form holds no quote, and is a record of one line read in one pass; only
+// a row that holds a quote is looked at for where its record ends.
+template <bool kKeepResumes>
+bool BlockProcessor::ProcessRecords(const LineBlock& block, const char* stop, Cursor& cursor,
+                                    BlockResult& result) {
+  const char* const start = block.data.data() + block.begin;
+  const char* const end = block.data.data() + block.data.size();
+  const char* p = cursor.p;
+  std::uint32_t line = cursor.line;
+  auto tooLong = cursor.tooLong;
+  while (p < stop) {
+    if constexpr (kKeepResumes)
+      result.resumes.push_back({static_cast<std::uint32_t>(p - start),
+                                static_cast<std::uint32_t>(result.output.View().size()),
+                                static_cast<std::uint32_t>(result.failures.size()), line});
     const auto* lineEnd =
         static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
     std::string_view row(p, static_cast<std::size_t>(lineEnd - p));
@@ -116,7 +136,7 @@ void BlockProcessor::Process(const LineBlock& block, BlockResult& result) {
       } else if (record.kind == RecordEnds::Kind::kOpen && !block.last &&
                  tooLong == block.tooLong.end()) {
         result.openRecord = static_cast<std::size_t>(p - block.data.data());
-        return;
+        return false;
       } else {
         openQuote = record.kind == RecordEnds::Kind::kOpen
                         ? "a quote opened here is never closed"
@@ -130,6 +150,8 @@ void BlockProcessor::Process(const LineBlock& block, BlockResult& result) {
     result.lines += lines;
     p = lineEnd + 1;
   }
+  cursor = {p, line, tooLong};
+  return true;
 }
 
 std::string BlockProcessor::ReadCoordinates(const std::vector<RowField>& fields, std::size_t count,

@@ -37,7 +37,21 @@ struct BlockResult {
   // Where the record stands that is still open at the end of a block that may not be the file's
   // last: it and the lines after it are left to be read with the next block.
   std::optional<std::size_t> openRecord;
+  // A place where a record begins, and how far the result had come there: the rest of the result
+  // is what the block gives from there on, whatever came before it.
+  struct Resume {
+    std::uint32_t input = 0;  // bytes of the block from its begin
+    std::uint32_t output = 0;
+    std::uint32_t failures = 0;
+    std::uint32_t lines = 0;
+  };
+  // The places where records begin in the block's first kResumeSpan bytes, in order.
+  std::vector<Resume> resumes;
 };
+
+// How far into a block the places where its records begin are kept: far enough for the end of a
+// record left open by the block before, in the commonest case.
+inline constexpr std::size_t kResumeSpan = 16 * 1024;
 
 // Turns the records of one file into output rows: one for each row of data, in order, holding
 // the row's fields in their places (in the table's order), then the centre and the radius, then
@@ -52,6 +66,17 @@ class BlockProcessor {
   void Process(const LineBlock& block, BlockResult& result);
 
  private:
+  // Where the processing of a block stands.
+  struct Cursor {
+    const char* p;
+    std::uint32_t line;
+    std::vector<std::uint32_t>::const_iterator tooLong;
+  };
+  // Processes the records of the block that begin before `stop`, from the cursor on, keeping the
+  // places where they begin or not; false when a record left open ends the block.
+  template <bool kKeepResumes>
+  bool ProcessRecords(const LineBlock& block, const char* stop, Cursor& cursor,
+                      BlockResult& result);
   // The output row of a row of the commonest form that gives a circle; false for any other row.
   bool AppendPlainCircle(std::string_view row, BlockResult& result);
   // The row's output, or only its failure with --skip-errors; `openQuote`, when given, is why

@@ -63,6 +63,16 @@ std::string SurveyRows(int count, std::uint64_t seed) {
   return rows;
 }
 
+// Survey rows, every other one with a short remark of three lines: most blocks end inside one.
+std::string ShortRemarkRows(int count) {
+  std::string rows = "n1,e1,n2,e2,n3,e3,remark\n";
+  for (int i = 0; i < count; ++i)
+    rows += std::to_string(i % 1000) + ",0," + std::to_string(i % 1000 + 2) + ",0," +
+            (i % 89 == 5 ? "x" : std::to_string(i % 1000)) + ",2," +
+            (i % 2 == 0 ? "\"found\nmarked,\ntwice\"" : "peg") + "\n";
+  return rows;
+}
+
 // Survey rows with a remark, now and then quoted with line breaks in it (a spreadsheet's cell of
 // several lines), so that records end across the blocks' ends; now and then a row without a
 // circle, so that the lines must be counted across them too.
@@ -125,6 +135,7 @@ TEST(EveryCore, AnyNumberOfThreadsWritesWhatOneWrites) {
            std::string(kLongest + 1, '7') + "\n" + SurveyRows(5'000, 3)},
       {"a million rows", SurveyRows(1'000'000, 4)},
       {"quoted remarks with line breaks across the blocks", RemarkRows(30'000, 7)},
+      {"short quoted remarks with line breaks across the blocks", ShortRemarkRows(100'000)},
       {"a quote still open 1 MiB on", openQuote,
        "0,0,2,0,0,2,open,,,,field 7: a quote opened here is not closed within 1 MiB\n"
        "3,7,3,1,5,1,x,4,4,3.1623,\n"},
