@@ -275,38 +275,46 @@ class BatchRun {
   }
 
   // A block computed while the record before it was still open was computed from the wrong
-  // place, up to where that record truly ends. When the block's own computing began a record
-  // there too, only that record is computed again, and the rest of the block's result stands.
-  // Whether it may be so is seen from the record's start and the block's first kResumeSpan bytes.
+  // place, up to where that record truly ends, and often a little further. From the first place
+  // after it where the block's own computing began a record too, the two agree: the block's
+  // result stands from there, and only what comes before it is computed again. Such a place is
+  // looked for in the block's first kResumeSpan bytes.
   bool TakeUpAfterCarry(FileWork& work, const BlockPipeline::Job& job) {
     const LineBlock& block = job.block;
     const BlockResult& result = job.result;
+    const char* const from = block.data.data() + block.begin;
+    const auto* lineEnd = static_cast<const char*>(
+        ::memrchr(from, '\n', std::min(kResumeSpan, block.data.size() - block.begin)));
+    if (lineEnd == nullptr ||
+        (!block.tooLong.empty() &&
+         block.tooLong.front() <= LineEnds({from, static_cast<std::size_t>(lineEnd - from)})))
+      return false;
     const std::size_t carried = work.carry.size();
     rejoined_.data.assign(work.carry);
-    rejoined_.data.append(block.data, block.begin,
-                          std::min(kResumeSpan, block.data.size() - block.begin));
-    const char* const head = rejoined_.data.data();
-    const RecordEnds::End end =
-        RecordEnds(work.layout.separator).Find(head, head + rejoined_.data.size(), kLongestLine);
-    if (end.kind != RecordEnds::Kind::kEnds || end.lineEnd == head + rejoined_.data.size())
-      return false;
-    const auto resumeAt = static_cast<std::uint32_t>(end.lineEnd + 1 - head - carried);
-    const auto resume = std::lower_bound(
-        result.resumes.begin(), result.resumes.end(), resumeAt,
-        [](const BlockResult::Resume& r, std::uint32_t at) { return r.input < at; });
-    if (resume == result.resumes.end() || resume->input != resumeAt ||
-        (!block.tooLong.empty() && block.tooLong.front() < resume->lines))
-      return false;
-    rejoined_.data.resize(carried + resumeAt);
+    rejoined_.data.append(from, static_cast<std::size_t>(lineEnd + 1 - from));
     rejoined_.begin = 0;
     rejoined_.tooLong.clear();
     rejoined_.last = false;
-    work.carry.clear();
-    work.carryLines = 0;
-    WritingProcessor(job.work).Process(rejoined_, rejoinedResult_);
-    if (WritePart(work, rejoinedResult_, {}))
-      WritePart(work, result, *resume);
-    return true;
+    WritingProcessor(job.work).Process(rejoined_, rejoinedResult_, carried + kResumeSpan);
+    // The places where both computings began a record, in the block's bytes from its begin.
+    auto own = result.resumes.begin();
+    for (const BlockResult::Resume& again : rejoinedResult_.resumes) {
+      if (again.input <= carried)
+        continue;
+      const std::size_t at = again.input - carried;
+      while (own != result.resumes.end() && own->input < at)
+        ++own;
+      if (own == result.resumes.end())
+        return false;
+      if (own->input != at)
+        continue;
+      work.carry.clear();
+      work.carryLines = 0;
+      if (WritePart(work, rejoinedResult_, {}, again))
+        WritePart(work, result, *own, EndOf(result));
+      return true;
+    }
+    return false;
   }
 
   // What is left of a block computed while the record before it was open, computed again after
@@ -323,20 +331,27 @@ class BatchRun {
     work.carry.clear();
     work.carryLines = 0;
     WritingProcessor(job.work).Process(rejoined_, rejoinedResult_);
-    WritePart(work, rejoinedResult_, {});
+    WritePart(work, rejoinedResult_, {}, EndOf(rejoinedResult_));
     KeepOpenRecord(work, rejoined_, rejoinedResult_);
   }
 
-  // Writes a result from one of its places on, and reports its rows without a circle; false when
-  // the output failed.
-  bool WritePart(FileWork& work, const BlockResult& result, const BlockResult::Resume& from) {
-    if (!WriteOutput(result.output.View().substr(from.output)))
+  // The place where a result ends.
+  static BlockResult::Resume EndOf(const BlockResult& result) {
+    return {0, static_cast<std::uint32_t>(result.output.View().size()),
+            static_cast<std::uint32_t>(result.failures.size()), result.lines};
+  }
+
+  // Writes a result from one of its places to another, and reports its rows without a circle
+  // there; false when the output failed.
+  bool WritePart(FileWork& work, const BlockResult& result, const BlockResult::Resume& from,
+                 const BlockResult::Resume& to) {
+    if (!WriteOutput(result.output.View().substr(from.output, to.output - from.output)))
       return false;
-    for (std::size_t i = from.failures; i < result.failures.size(); ++i)
+    for (std::size_t i = from.failures; i < to.failures; ++i)
       LineFailed(work.name, work.lines + result.failures[i].line - from.lines + 1,
                  result.failures[i].reason);
-    work.lines += result.lines - from.lines;
-    rowsDone_ += result.lines - from.lines;
+    work.lines += to.lines - from.lines;
+    rowsDone_ += to.lines - from.lines;
     return true;
   }
 
@@ -352,7 +367,7 @@ class BatchRun {
       return true;
     }
     if (work.carry.empty()) {
-      WritePart(work, job.result, {});
+      WritePart(work, job.result, {}, EndOf(job.result));
       KeepOpenRecord(work, job.block, job.result);
     } else if (TakeUpAfterCarry(work, job)) {
       KeepOpenRecord(work, job.block, job.result);

@@ -74,7 +74,7 @@ BlockProcessor::BlockProcessor(const TableLayout& layout, const BatchOptions& op
 // Room for the output of a block of rows of the commonest size is made at once. The places where
 // records begin are kept in a loop of their own, so that the rest of the block's rows pay nothing
 // for them.
-void BlockProcessor::Process(const LineBlock& block, BlockResult& result) {
+void BlockProcessor::Process(const LineBlock& block, BlockResult& result, std::size_t resumeSpan) {
   result.output.Clear(2 * (block.data.size() - block.begin));
   result.failures.clear();
   result.lines = 0;
@@ -83,7 +83,7 @@ void BlockProcessor::Process(const LineBlock& block, BlockResult& result) {
   const char* const start = block.data.data() + block.begin;
   const char* const end = block.data.data() + block.data.size();
   Cursor cursor{start, 0, block.tooLong.begin()};
-  if (ProcessRecords<true>(block, start + std::min(kResumeSpan, block.data.size() - block.begin),
+  if (ProcessRecords<true>(block, start + std::min(resumeSpan, block.data.size() - block.begin),
                            cursor, result))
     ProcessRecords<false>(block, end, cursor, result);
 }

@@ -45,7 +45,8 @@ struct BlockResult {
     std::uint32_t failures = 0;
     std::uint32_t lines = 0;
   };
-  // The places where records begin in the block's first kResumeSpan bytes, in order.
+  // The places where records begin in the block's first bytes (kResumeSpan of them unless
+  // asked otherwise), in order.
   std::vector<Resume> resumes;
 };
 
@@ -63,7 +64,8 @@ class BlockProcessor {
  public:
   BlockProcessor(const TableLayout& layout, const BatchOptions& options, const OutputForm& form);
 
-  void Process(const LineBlock& block, BlockResult& result);
+  // Keeps the places where records begin in the block's first `resumeSpan` bytes.
+  void Process(const LineBlock& block, BlockResult& result, std::size_t resumeSpan = kResumeSpan);
 
  private:
   // Where the processing of a block stands.
