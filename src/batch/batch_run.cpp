@@ -43,6 +43,10 @@ constexpr std::size_t kSmallBlock = 64 * 1024;
 
 constexpr std::string_view kStandardInputName = "(standard input)";
 
+// How far into a block computed from inside a record the place is looked for where its own
+// computing comes right again: far enough for the end of a remark of a few lines.
+constexpr std::size_t kResumeSpan = 16 * 1024;
+
 // The file a descriptor reads or writes, when it is a regular file.
 struct FileIdentity {
   dev_t device = 0;
@@ -278,40 +282,42 @@ class BatchRun {
   // place, up to where that record truly ends, and often a little further. From the first place
   // after it where the block's own computing began a record too, the two agree: the block's
   // result stands from there, and only what comes before it is computed again. Such a place is
-  // looked for in the block's first kResumeSpan bytes.
+  // looked for in the block's first kResumeSpan bytes, computed both ways again on this thread,
+  // so that the computing of every block keeps nothing for the few that need it.
   bool TakeUpAfterCarry(FileWork& work, const BlockPipeline::Job& job) {
     const LineBlock& block = job.block;
-    const BlockResult& result = job.result;
     const char* const from = block.data.data() + block.begin;
-    const auto* lineEnd = static_cast<const char*>(
-        ::memrchr(from, '\n', std::min(kResumeSpan, block.data.size() - block.begin)));
-    if (lineEnd == nullptr ||
-        (!block.tooLong.empty() &&
-         block.tooLong.front() <= LineEnds({from, static_cast<std::size_t>(lineEnd - from)})))
+    const std::size_t size = block.data.size() - block.begin;
+    const auto* lineEnd =
+        static_cast<const char*>(::memrchr(from, '\n', std::min(kResumeSpan, size)));
+    if (lineEnd == nullptr || !block.tooLong.empty())
       return false;
+    BlockProcessor& processor = WritingProcessor(job.work);
+    own_.data.assign(from, static_cast<std::size_t>(lineEnd + 1 - from));
+    own_.last = block.last && own_.data.size() == size;
+    processor.ProcessKeepingResumes(own_, ownResult_);
     const std::size_t carried = work.carry.size();
     rejoined_.data.assign(work.carry);
-    rejoined_.data.append(from, static_cast<std::size_t>(lineEnd + 1 - from));
+    rejoined_.data.append(own_.data);
     rejoined_.begin = 0;
     rejoined_.tooLong.clear();
-    rejoined_.last = false;
-    WritingProcessor(job.work).Process(rejoined_, rejoinedResult_, carried + kResumeSpan);
-    // The places where both computings began a record, in the block's bytes from its begin.
-    auto own = result.resumes.begin();
+    rejoined_.last = own_.last;
+    processor.ProcessKeepingResumes(rejoined_, rejoinedResult_);
+    auto own = ownResult_.resumes.begin();
     for (const BlockResult::Resume& again : rejoinedResult_.resumes) {
       if (again.input <= carried)
         continue;
       const std::size_t at = again.input - carried;
-      while (own != result.resumes.end() && own->input < at)
+      while (own != ownResult_.resumes.end() && own->input < at)
         ++own;
-      if (own == result.resumes.end())
+      if (own == ownResult_.resumes.end())
         return false;
       if (own->input != at)
         continue;
       work.carry.clear();
       work.carryLines = 0;
       if (WritePart(work, rejoinedResult_, {}, again))
-        WritePart(work, result, *own, EndOf(result));
+        WritePart(work, job.result, *own, EndOf(job.result));
       return true;
     }
     return false;
@@ -437,6 +443,8 @@ class BatchRun {
   // The writing thread's own, for the blocks it computes again.
   LineBlock rejoined_;
   BlockResult rejoinedResult_;
+  LineBlock own_;
+  BlockResult ownResult_;
   std::optional<BlockProcessor> rejoinedProcessor_;
   std::shared_ptr<FileWork> rejoinedWork_;
   std::atomic<int> outputError_ = 0;  // set by the writing thread, read by the reading one

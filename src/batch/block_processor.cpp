@@ -71,10 +71,19 @@ BlockProcessor::BlockProcessor(const TableLayout& layout, const BatchOptions& op
   rowEndLength_ = static_cast<std::size_t>(end - rowEnd_.data());
 }
 
-// Room for the output of a block of rows of the commonest size is made at once. The places where
-// records begin are kept in a loop of their own, so that the rest of the block's rows pay nothing
-// for them.
-void BlockProcessor::Process(const LineBlock& block, BlockResult& result, std::size_t resumeSpan) {
+void BlockProcessor::Process(const LineBlock& block, BlockResult& result) {
+  ProcessRecords<false>(block, result);
+}
+
+void BlockProcessor::ProcessKeepingResumes(const LineBlock& block, BlockResult& result) {
+  ProcessRecords<true>(block, result);
+}
+
+// Room for the output of a block of rows of the commonest size is made at once. A row of the
+// commonest form holds no quote, and is a record of one line read in one pass; only a row that
+// holds a quote is looked at for where its record ends.
+template <bool kKeepResumes>
+void BlockProcessor::ProcessRecords(const LineBlock& block, BlockResult& result) {
   result.output.Clear(2 * (block.data.size() - block.begin));
   result.failures.clear();
   result.lines = 0;
@@ -82,23 +91,9 @@ void BlockProcessor::Process(const LineBlock& block, BlockResult& result, std::s
   result.resumes.clear();
   const char* const start = block.data.data() + block.begin;
   const char* const end = block.data.data() + block.data.size();
-  Cursor cursor{start, 0, block.tooLong.begin()};
-  if (ProcessRecords<true>(block, start + std::min(resumeSpan, block.data.size() - block.begin),
-                           cursor, result))
-    ProcessRecords<false>(block, end, cursor, result);
-}
-
-// A row of the commonest form holds no quote, and is a record of one line read in one pass; only
-// a row that holds a quote is looked at for where its record ends.
-template <bool kKeepResumes>
-bool BlockProcessor::ProcessRecords(const LineBlock& block, const char* stop, Cursor& cursor,
-                                    BlockResult& result) {
-  const char* const start = block.data.data() + block.begin;
-  const char* const end = block.data.data() + block.data.size();
-  const char* p = cursor.p;
-  std::uint32_t line = cursor.line;
-  auto tooLong = cursor.tooLong;
-  while (p < stop) {
+  const char* p = start;
+  auto tooLong = block.tooLong.begin();
+  for (std::uint32_t line = 0; p < end;) {
     if constexpr (kKeepResumes)
       result.resumes.push_back({static_cast<std::uint32_t>(p - start),
                                 static_cast<std::uint32_t>(result.output.View().size()),
@@ -136,7 +131,7 @@ bool BlockProcessor::ProcessRecords(const LineBlock& block, const char* stop, Cu
       } else if (record.kind == RecordEnds::Kind::kOpen && !block.last &&
                  tooLong == block.tooLong.end()) {
         result.openRecord = static_cast<std::size_t>(p - block.data.data());
-        return false;
+        return;
       } else {
         openQuote = record.kind == RecordEnds::Kind::kOpen
                         ? "a quote opened here is never closed"
@@ -150,8 +145,6 @@ bool BlockProcessor::ProcessRecords(const LineBlock& block, const char* stop, Cu
     result.lines += lines;
     p = lineEnd + 1;
   }
-  cursor = {p, line, tooLong};
-  return true;
 }
 
 std::string BlockProcessor::ReadCoordinates(const std::vector<RowField>& fields, std::size_t count,

@@ -45,14 +45,9 @@ struct BlockResult {
     std::uint32_t failures = 0;
     std::uint32_t lines = 0;
   };
-  // The places where records begin in the block's first bytes (kResumeSpan of them unless
-  // asked otherwise), in order.
+  // The places where records begin, in order, when the block was processed keeping them.
   std::vector<Resume> resumes;
 };
-
-// How far into a block the places where its records begin are kept: far enough for the end of a
-// record left open by the block before, in the commonest case.
-inline constexpr std::size_t kResumeSpan = 16 * 1024;
 
 // Turns the records of one file into output rows: one for each row of data, in order, holding
 // the row's fields in their places (in the table's order), then the centre and the radius, then
@@ -64,21 +59,15 @@ class BlockProcessor {
  public:
   BlockProcessor(const TableLayout& layout, const BatchOptions& options, const OutputForm& form);
 
-  // Keeps the places where records begin in the block's first `resumeSpan` bytes.
-  void Process(const LineBlock& block, BlockResult& result, std::size_t resumeSpan = kResumeSpan);
+  void Process(const LineBlock& block, BlockResult& result);
+  // The same, keeping the places where its records begin.
+  void ProcessKeepingResumes(const LineBlock& block, BlockResult& result);
 
  private:
-  // Where the processing of a block stands.
-  struct Cursor {
-    const char* p;
-    std::uint32_t line;
-    std::vector<std::uint32_t>::const_iterator tooLong;
-  };
-  // Processes the records of the block that begin before `stop`, from the cursor on, keeping the
-  // places where they begin or not; false when a record left open ends the block.
+  // Processes the records of the block, keeping the places where they begin or not, up to its
+  // end or to a record left open there.
   template <bool kKeepResumes>
-  bool ProcessRecords(const LineBlock& block, const char* stop, Cursor& cursor,
-                      BlockResult& result);
+  void ProcessRecords(const LineBlock& block, BlockResult& result);
   // The output row of a row of the commonest form that gives a circle; false for any other row.
   bool AppendPlainCircle(std::string_view row, BlockResult& result);
   // The row's output, or only its failure with --skip-errors; `openQuote`, when given, is why
