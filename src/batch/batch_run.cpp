@@ -104,6 +104,9 @@ class BatchRun {
     if (!tableBegun_ && rowlessFileRead_) {
       TableLayout layout;
       layout.xyNames = options_.xyNames;
+      layout.decimalComma = options_.decimalComma;
+      layout.separator = options_.separator.value_or(
+          options_.decimalComma ? RowSeparator::kSemicolon : RowSeparator::kComma);
       BeginTable(layout, {}, false, false);
     }
     if (outputError_ == 0)
