@@ -71,19 +71,12 @@ BlockProcessor::BlockProcessor(const TableLayout& layout, const BatchOptions& op
   rowEndLength_ = static_cast<std::size_t>(end - rowEnd_.data());
 }
 
-void BlockProcessor::Process(const LineBlock& block, BlockResult& result) {
-  ProcessRecords<false>(block, result);
-}
-
-void BlockProcessor::ProcessKeepingResumes(const LineBlock& block, BlockResult& result) {
-  ProcessRecords<true>(block, result);
-}
-
 // Room for the output of a block of rows of the commonest size is made at once. A row of the
 // commonest form holds no quote, and is a record of one line read in one pass; only a row that
 // holds a quote is looked at for where its record ends.
 template <bool kKeepResumes>
-void BlockProcessor::ProcessRecords(const LineBlock& block, BlockResult& result) {
+[[gnu::always_inline]] inline void BlockProcessor::ProcessRecords(const LineBlock& block,
+                                                                  BlockResult& result) {
   result.output.Clear(2 * (block.data.size() - block.begin));
   result.failures.clear();
   result.lines = 0;
@@ -145,6 +138,14 @@ void BlockProcessor::ProcessRecords(const LineBlock& block, BlockResult& result)
     result.lines += lines;
     p = lineEnd + 1;
   }
+}
+
+void BlockProcessor::Process(const LineBlock& block, BlockResult& result) {
+  ProcessRecords<false>(block, result);
+}
+
+void BlockProcessor::ProcessKeepingResumes(const LineBlock& block, BlockResult& result) {
+  ProcessRecords<true>(block, result);
 }
 
 std::string BlockProcessor::ReadCoordinates(const std::vector<RowField>& fields, std::size_t count,
