@@ -27,7 +27,9 @@ _quorvel() {
       option=${cur%%=*} prefix=${cur%%=*}= cur=${cur#*=}
     else
       case $prev in
-        -P | --printer | -p | --places | -j | --jobs | --separator | --columns) option=$prev ;;
+        -P | --printer | -p | --places | -j | --jobs | --separator | --output-separator | --columns)
+          option=$prev
+          ;;
       esac
     fi
   fi
@@ -43,14 +45,14 @@ _quorvel() {
       fi
       ;;
     -p | --places) mapfile -t COMPREPLY < <(compgen -W "0 1 2 3 4 5 6 7 8 9" -- "$cur") ;;
-    --separator) mapfile -t COMPREPLY < <(compgen -W "tab , \\;" -- "$cur") ;;
+    --separator | --output-separator) mapfile -t COMPREPLY < <(compgen -W "tab , \\;" -- "$cur") ;;
     -j | --jobs | --columns) ;;
     *)
       if ! $ended && [[ $cur == -* ]]; then
         local options
         if $batch; then
-          options="--places= -p --xy --separator= --decimal-comma --columns= --skip-errors
-                   --curve --jobs= -j --help --"
+          options="--places= -p --xy --separator= --output-separator= --decimal-comma
+                   --decimal-point --columns= --skip-errors --curve --jobs= -j --help --"
         else
           options="--printer= -P --batch"
           [ "$COMP_CWORD" -eq 1 ] && options+=" --help --version"

@@ -92,23 +92,28 @@ Environment:
 
 Batch mode:
   quorvel --batch reads FILEs in turn, or standard input when there is none or
-  for -, and writes CSV to standard output; it needs no terminal. Each row
-  holds one triangle: six numbers (N1 E1 N2 E2 N3 E3), each typed as in a
-  field, among any other columns. Fields are separated by commas, semicolons
-  or tabs (one of them per file, found from its first row) or by blanks, and
-  may be quoted. A first row without a number is a header: its names n1,e1,...
-  (or x1,y1,...) choose the columns, in any order. Blank lines and lines
-  starting with # are skipped. Every row gives one output row, in order: its
-  fields as they stood, then the centre and the radius exactly as the results
-  screen shows them (with E for D), then an error column, which says why a row
-  gave no circle; the reason also goes to standard error as FILE:LINE. Exit
-  status 0 when every row gave a circle, 1 when some did not, 2 for a wrong
-  argument or a file that cannot be read, 74 when standard output cannot be
-  written.
+  for -, and writes one CSV table to standard output; it needs no terminal.
+  Each row holds one triangle: six numbers (N1 E1 N2 E2 N3 E3), each typed as
+  in a field, among any other columns. Fields are separated by commas,
+  semicolons or tabs (one of them per file, found from its first row) or by
+  blanks, and may be quoted, line breaks and all. A first row without a number
+  is a header: its names n1,e1,... (or x1,y1,...) choose the columns, in any
+  order. A later file must have the first one's columns, in any order. Blank
+  lines and lines starting with # are skipped. Every row gives one output row,
+  in order: its fields as they stood, then the centre and the radius exactly
+  as the results screen shows them (with E for D), then an error column, which
+  says why a row gave no circle; the reason also goes to standard error as
+  FILE:LINE. The output keeps the first file's separator, byte-order mark and
+  line ends. Exit status 0 when every row gave a circle, 1 when some did not, 2
+  for a wrong argument or a file that cannot be read or cannot be taken, 74
+  when standard output cannot be written.
   -p, --places=P   round the results to P decimal places, 0 to 9 (4 if not given)
   --xy             name the columns x1,y1,... instead of n1,e1,...
   --separator=S    the separator of every file: , ; or tab
-  --decimal-comma  numbers in and out are written 5000000,123 (separator ; or tab)
+  --output-separator=S  the separator of the output: , ; or tab
+  --decimal-comma  numbers in and out are written 5000000,123 (separator ; or tab;
+                   guessed from a file with those when not given)
+  --decimal-point  numbers are written 5000000.123: no decimal comma is guessed
   --columns=LIST   the six columns, by position from 1 or by the header's names
   --skip-errors    leave out the rows without a circle, and the error column
   --curve          the curve's elements after the radius: delta_deg, arc_length,

@@ -19,6 +19,7 @@
 #include "base/write_all.h"
 #include "batch/batch_command_line.h"
 #include "batch/batch_run.h"
+#include "batch/stop_signals.h"
 #include "console/program_exit.h"
 #include "console/screen.h"
 #include "printer/last_fault_port.h"
@@ -54,6 +55,7 @@ int RunBatchCommand(int argc, char** argv) {
   if (commandLine.request == BatchCommandLine::Request::kHelp)
     return AnswerCommandLine(CommandLine{CommandLine::Request::kHelp, {}, {}});
   try {
+    const StopSignals stopSignals;
     return RunBatch(commandLine.options, BatchStreams{});
   } catch (const Fault& fault) {
     WriteAll(STDERR_FILENO, FaultReport(fault) + "\n");

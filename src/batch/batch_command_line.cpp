@@ -2,11 +2,15 @@
 
 #include <getopt.h>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/printable_text.h"
 #include "base/usage_error.h"
 
 namespace quorvel {
@@ -22,11 +26,13 @@ enum class OptionName {
   kXy,
   kHelp,
   kDecimalComma,
+  kDecimalPoint,
   kSkipErrors,
   kCurve,
   kPlaces,
   kJobs,
   kSeparator,
+  kOutputSeparator,
   kColumns
 };
 
@@ -38,16 +44,18 @@ struct BatchOption {
   OptionName name;
 };
 
-constexpr std::array<BatchOption, 10> kOptions = {{
+constexpr std::array<BatchOption, 12> kOptions = {{
     {"batch", '\0', false, OptionName::kBatch},
     {"xy", '\0', false, OptionName::kXy},
     {"help", '\0', false, OptionName::kHelp},
     {"decimal-comma", '\0', false, OptionName::kDecimalComma},
+    {"decimal-point", '\0', false, OptionName::kDecimalPoint},
     {"skip-errors", '\0', false, OptionName::kSkipErrors},
     {"curve", '\0', false, OptionName::kCurve},
     {"places", 'p', true, OptionName::kPlaces},
     {"jobs", 'j', true, OptionName::kJobs},
     {"separator", '\0', true, OptionName::kSeparator},
+    {"output-separator", '\0', true, OptionName::kOutputSeparator},
     {"columns", '\0', true, OptionName::kColumns},
 }};
 
@@ -112,9 +120,46 @@ std::vector<std::string> ColumnsOf(std::string_view list) {
   return columns.size() == 6 ? columns : std::vector<std::string>{};
 }
 
+// A column of --columns as it counts for naming one twice: a position by its number, a name in
+// any case, as the header's names are matched.
+std::string ColumnKey(std::string_view column) {
+  const bool position =
+      std::all_of(column.begin(), column.end(), [](char c) { return c >= '0' && c <= '9'; });
+  std::string key;
+  if (position) {
+    key = "#" + std::string(column.substr(std::min(column.find_first_not_of('0'), column.size())));
+  } else {
+    for (char c : column)
+      key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  return key;
+}
+
+// The first column that the list names again, if any.
+std::optional<std::string> ColumnNamedTwice(const std::vector<std::string>& columns) {
+  for (std::size_t k = 0; k < columns.size(); ++k) {
+    for (std::size_t j = 0; j < k; ++j) {
+      if (ColumnKey(columns[j]) == ColumnKey(columns[k]))
+        return columns[k];
+    }
+  }
+  return std::nullopt;
+}
+
+// The separator that --separator or --output-separator names.
+std::optional<RowSeparator> SeparatorOf(std::string_view value) {
+  if (value == ",")
+    return RowSeparator::kComma;
+  if (value == ";")
+    return RowSeparator::kSemicolon;
+  if (value == "tab" || value == "\t")
+    return RowSeparator::kTab;
+  return std::nullopt;
+}
+
 // Stores the value of one option; a usage error when it is not one the option takes.
 std::string Apply(const BatchOption& option, std::string_view value, BatchOptions& options) {
-  const std::string quoted = "'" + std::string(value) + "'";
+  const std::string quoted = "'" + PrintableText(value) + "'";
   switch (option.name) {
     case OptionName::kBatch:
       break;  // already known; saying it twice does no harm
@@ -125,6 +170,9 @@ std::string Apply(const BatchOption& option, std::string_view value, BatchOption
       break;
     case OptionName::kDecimalComma:
       options.decimalComma = true;
+      break;
+    case OptionName::kDecimalPoint:
+      options.decimalPoint = true;
       break;
     case OptionName::kSkipErrors:
       options.skipErrors = true;
@@ -145,14 +193,15 @@ std::string Apply(const BatchOption& option, std::string_view value, BatchOption
                ", not " + quoted;
       break;
     case OptionName::kSeparator:
-      if (value == ",")
-        options.separator = RowSeparator::kComma;
-      else if (value == ";")
-        options.separator = RowSeparator::kSemicolon;
-      else if (value == "tab" || value == "\t")
-        options.separator = RowSeparator::kTab;
-      else
+      options.separator = SeparatorOf(value);
+      if (!options.separator)
         return "--separator takes ',', ';' or 'tab', not " + quoted;
+      break;
+    case OptionName::kOutputSeparator:
+      if (const auto separator = SeparatorOf(value))
+        options.outputSeparator = SeparatorCharacter(*separator);
+      else
+        return "--output-separator takes ',', ';' or 'tab', not " + quoted;
       break;
     case OptionName::kColumns:
       options.columns = ColumnsOf(value);
@@ -160,6 +209,8 @@ std::string Apply(const BatchOption& option, std::string_view value, BatchOption
         return "--columns takes six columns, by position from 1 or by name, separated by "
                "commas, not " +
                quoted;
+      if (const auto twice = ColumnNamedTwice(options.columns))
+        return "--columns names the column '" + PrintableText(*twice) + "' twice";
       break;
   }
   return {};
@@ -211,11 +262,11 @@ BatchCommandLine ParseBatchCommandLine(int argc, const char* const* argv) {
     std::string shown;
     if (argument.starts_with("--")) {
       const std::string_view name = argument.substr(2, argument.find('=') - 2);
-      shown = "--" + std::string(name);
+      shown = PrintableText("--" + std::string(name));
       if (option != nullptr && name != option->longName)
         option = nullptr;
     } else {
-      shown = {'-', static_cast<char>(asked)};
+      shown = PrintableText(std::string{'-', static_cast<char>(asked)});
     }
     if (option == nullptr)
       return UsageError<BatchCommandLine>("unknown option '" + shown + "'");
@@ -236,6 +287,8 @@ BatchCommandLine ParseBatchCommandLine(int argc, const char* const* argv) {
   if (options.decimalComma && options.separator == RowSeparator::kComma)
     return UsageError<BatchCommandLine>(
         "--decimal-comma needs a separator other than the comma: ';' or 'tab'");
+  if (options.decimalComma && options.decimalPoint)
+    return UsageError<BatchCommandLine>("--decimal-comma and --decimal-point exclude each other");
   return commandLine;
 }
 

@@ -16,7 +16,10 @@ struct BatchOptions {
   bool xyNames = false;            // X/Y column names in the header instead of N/E
   // The separator of every file; found from each file's first row when not given.
   std::optional<RowSeparator> separator;
-  bool decimalComma = false;         // numbers in and out are written with a decimal comma
+  bool decimalComma = false;  // numbers in and out are written with a decimal comma
+  bool decimalPoint = false;  // numbers are written with a point: no decimal comma is guessed
+  // The output's separator; the first file's when not given.
+  std::optional<char> outputSeparator;
   std::vector<std::string> columns;  // the six coordinate columns, by position or name, if given
   bool skipErrors = false;           // rows without a circle are left out, and the error column
   bool curve = false;                // the curve's elements after the radius

@@ -33,7 +33,7 @@ void BlockPipeline::Process(Job& job, std::optional<BlockProcessor>& processor,
                             std::shared_ptr<const FileWork>& processorWork) {
   if (processorWork != job.work) {
     const FileWork& work = *job.work;
-    processor.emplace(work.layout, *work.options, work.outputSeparator);
+    processor.emplace(work.layout, *work.options, work.form);
     processorWork = job.work;
   }
   job.readError = ReadLines(job.block);

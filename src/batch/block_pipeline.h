@@ -24,11 +24,15 @@ namespace quorvel {
 struct FileWork {
   TableLayout layout;
   const BatchOptions* options = nullptr;
-  char outputSeparator = ',';
+  OutputForm form;
   std::string name;         // as messages show it
   std::uint64_t size = 0;   // for the progress line; 0 when none is shown
   std::uint64_t lines = 0;  // lines before the first block; then counted by the writing alone
   std::atomic<bool> failed = false;  // reading failed: nothing more of the file is written
+  // The start of a record that the last block written left open, to be read again with the
+  // blocks after it; its lines are not in `lines` yet. The writing's alone.
+  std::string carry;
+  std::uint32_t carryLines = 0;
 };
 
 // Blocks processed on worker threads and written in the order they were given, a fixed number in

@@ -30,7 +30,7 @@ BlockReader::BlockReader(int fd, std::size_t blockSize, std::size_t longestLine,
     : fd_(fd), blockSize_(blockSize), longestLine_(longestLine) {
   struct stat info {};
   regularFile_ = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-  if (regularFile_ && placesOnly) {
+  if (regularFile_ && placesOnly && info.st_size > 0) {
     const off_t at = ::lseek(fd, 0, SEEK_CUR);
     byPlaces_ = at >= 0;
     offset_ = static_cast<std::uint64_t>(std::max<off_t>(at, 0));
@@ -130,6 +130,7 @@ bool BlockReader::Next(LineBlock& block) {
   if (byPlaces_ && given) {
     const off_t at = ::lseek(fd_, 0, SEEK_CUR);
     offset_ = at < 0 ? offset_ : static_cast<std::uint64_t>(at) - carry_.size();
+    bytesRead_ = offset_;
   }
   return given;
 }
@@ -140,6 +141,7 @@ bool BlockReader::PlaceNext(LineBlock& block) {
   block.begin = 0;
   block.tooLong.clear();
   block.firstOfFile = !started_;
+  block.last = false;
   char window[kEndWindow];
   const std::uint64_t from = offset_ + blockSize_ - 1;
   ssize_t n;
@@ -155,18 +157,12 @@ bool BlockReader::PlaceNext(LineBlock& block) {
       static_cast<const char*>(std::memchr(window, '\n', static_cast<std::size_t>(n)));
   if (lineEnd != nullptr) {
     end = from + static_cast<std::uint64_t>(lineEnd - window) + 1;
-  } else if (static_cast<std::size_t>(n) < sizeof window) {
-    // The file ends within the window, or before it.
-    struct stat info {};
-    if (::fstat(fd_, &info) != 0) {
-      error_ = errno;
-      return false;
-    }
-    end = std::max<std::uint64_t>(offset_, static_cast<std::uint64_t>(info.st_size));
+  } else if (n > 0 && static_cast<std::size_t>(n) < sizeof window) {
+    // The file ends within the window, where the reading ended.
+    end = from + static_cast<std::uint64_t>(n);
     atEnd_ = true;
-    if (end == offset_)
-      return false;
   } else {
+    // A long line, or the file ends before the window, at a place that only reading finds.
     return false;
   }
   started_ = true;
@@ -187,6 +183,7 @@ bool BlockReader::ReadNext(LineBlock& block) {
   block.begin = 0;
   block.tooLong.clear();
   block.firstOfFile = !started_;
+  block.last = false;
   started_ = true;
   bool drained = false;  // the last read took everything there was for now
   while (true) {

@@ -16,6 +16,9 @@ struct LineBlock {
   // stands in `data` as an empty line.
   std::vector<std::uint32_t> tooLong;
   bool firstOfFile = false;  // its first line is the first of the file
+  // Nothing of the file comes after it: a quote still open at its end is never closed. A block
+  // the reader gives may be the last without saying so.
+  bool last = false;
   // Lines of a regular file not read yet, `size` bytes from `offset` of `fd`, when `fd` is not
   // -1: ReadLines reads them into `data`.
   int fd = -1;
@@ -35,7 +38,10 @@ int ReadLines(LineBlock& block);
 // Waits with poll() on a descriptor that is not ready rather than failing. With `placesOnly`, the
 // blocks of a regular file are given as places in it where that can be done by reading only
 // around their ends, so that the threads that compute them read them too: the copying out of the
-// page cache is shared between them, not done by one.
+// page cache is shared between them, not done by one. A file is read to its end whatever size
+// it claims: one that claims none (as those of /proc and /sys do) is read through, and the end of
+// any other is where reading it ends. A block ends at a line end, which may stand inside quotes:
+// the records are the processing's to find.
 class BlockReader {
  public:
   // Reads fd, which stays open and owned by the caller. A line may have up to longestLine

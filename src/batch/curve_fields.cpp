@@ -16,20 +16,26 @@ char* WriteText(std::string_view text, char* out) {
   return out + text.size();
 }
 
-// A number's text after the separator, with the point turned into a comma when asked for.
-char* WriteNumber(const std::string& text, bool decimalComma, char separator, char* out) {
+// A number's text after the separator, with the point turned into a comma when asked for, and
+// quoted when the comma is also the separator.
+char* WriteNumber(const std::string& text, bool decimalComma, bool quoted, char separator,
+                  char* out) {
   *out++ = separator;
+  if (quoted)
+    *out++ = '"';
   char* const start = out;
   out = WriteText(text, out);
   if (decimalComma)
     std::replace(start, out, '.', ',');
+  if (quoted)
+    *out++ = '"';
   return out;
 }
 
 }  // namespace
 
-AxisLabels BatchAxisLabels(const BatchOptions& options) {
-  return options.xyNames ? AxisLabels::kXY : AxisLabels::kNorthEast;
+AxisLabels BatchAxisLabels(bool xyNames) {
+  return xyNames ? AxisLabels::kXY : AxisLabels::kNorthEast;
 }
 
 std::string CurveHeader(AxisLabels labels, char separator) {
@@ -50,15 +56,20 @@ std::string CurveHeader(AxisLabels labels, char separator) {
 // half the time, and the texts are most of what --curve adds to a row. The chord's direction
 // takes DirectionNumberText, which shows a direction that rounds to 360 as 0.
 char* WriteCurveFields(const Triangle& points, const CircleSolution& circle, AxisLabels labels,
-                       std::int16_t places, bool decimalComma, char separator, char* out) {
+                       std::int16_t places, bool decimalComma, bool quoted, char separator,
+                       char* out) {
   const std::optional<CurveElements> elements = CurveElementsOf(points, circle, labels);
   if (!elements)
     return std::fill_n(out, kCurveColumns, separator);
   const auto number = [&](double value, char* at) {
     *at++ = separator;
-    char* const end = WriteResultField(value, places, at);
+    if (quoted)
+      *at++ = '"';
+    char* end = WriteResultField(value, places, at);
     if (decimalComma)
       std::replace(at, end, '.', ',');
+    if (quoted)
+      *end++ = '"';
     return end;
   };
   out = number(elements->deltaDegrees, out);
@@ -75,7 +86,7 @@ char* WriteCurveFields(const Triangle& points, const CircleSolution& circle, Axi
   out = WriteText(TurnText(elements->turn), out);
   return WriteNumber(
       DirectionNumberText(elements->chordDirectionDegrees, places, NumberForm::kField),
-      decimalComma, separator, out);
+      decimalComma, quoted, separator, out);
 }
 
 }  // namespace quorvel

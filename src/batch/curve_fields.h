@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <string>
 
-#include "batch/batch_command_line.h"
 #include "batch/result_field.h"
 #include "solver/circle.h"
 #include "solver/curve.h"
@@ -21,8 +20,8 @@ inline constexpr std::size_t kCurveColumns = 8;
 // numbers and "right".
 inline constexpr std::size_t kLongestCurveFields = 7 * (kLongestResultField + 1) + 6;
 
-// The labels the options name the coordinates by.
-AxisLabels BatchAxisLabels(const BatchOptions& options);
+// The labels the table names the coordinates by (the header's names, else --xy).
+AxisLabels BatchAxisLabels(bool xyNames);
 
 // The names of the curve's columns, each after the separator.
 std::string CurveHeader(AxisLabels labels, char separator);
@@ -30,10 +29,12 @@ std::string CurveHeader(AxisLabels labels, char separator);
 // Writes the curve's columns for the circle the solver stored for these points, each after the
 // separator, and returns the end of what it wrote; `out` has room for kLongestCurveFields
 // characters. The numbers are the panel's for the same places, in a CSV field's form (no blank,
-// E for D), with a decimal comma when asked for; an element that does not exist is an empty
+// E for D), with a decimal comma when asked for, quoted when `quoted` (a decimal comma where the
+// separator is a comma too); an element that does not exist is an empty
 // field: the tangent and the external distance from 180 degrees on, every one for points on one
 // line.
 char* WriteCurveFields(const Triangle& points, const CircleSolution& circle, AxisLabels labels,
-                       std::int16_t places, bool decimalComma, char separator, char* out);
+                       std::int16_t places, bool decimalComma, bool quoted, char separator,
+                       char* out);
 
 }  // namespace quorvel

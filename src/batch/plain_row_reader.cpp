@@ -10,7 +10,7 @@ PlainRowReader::PlainRowReader(const TableLayout& layout, char outputSeparator)
       separator_(SeparatorCharacter(layout.separator)),
       point_(layout.decimalComma ? ',' : '.') {
   possible_ = separator_ == outputSeparator && layout.separator != RowSeparator::kBlanks &&
-              layout.separator != RowSeparator::kAny;
+              layout.separator != RowSeparator::kAny && layout.order.empty();
   for (std::size_t k = 0; k < kCoordinates; ++k) {
     signed char& at = coordinateAt_[layout.columns[k]];
     possible_ = possible_ && at < 0;  // a column named twice takes the long way

@@ -21,7 +21,8 @@ class PlainRowReader {
   bool Read(std::string_view row, double* values) const;
 
  private:
-  // Whether a row can be of that form at all: its fields are copied to the output as they stand.
+  // Whether a row can be of that form at all: its fields are copied to the output as they stand,
+  // in their order.
   bool possible_;
   std::vector<signed char> coordinateAt_;  // for each column, the coordinate it holds; -1 for none
   std::array<bool, 256> stopsField_{};     // ends a field, or makes the row other than plain

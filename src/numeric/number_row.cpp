@@ -152,29 +152,6 @@ const char* RowSplitter::ReadQuoted(const char* p, const char* end, RowField& fi
   return p;
 }
 
-RowSeparator FindRowSeparator(std::string_view row, bool decimalComma) {
-  bool quoted = false;
-  bool tab = false;
-  bool semicolon = false;
-  bool comma = false;
-  for (char c : row) {
-    if (c == '"')
-      quoted = !quoted;
-    else if (!quoted) {
-      tab = tab || c == '\t';
-      semicolon = semicolon || c == ';';
-      comma = comma || c == ',';
-    }
-  }
-  if (tab)
-    return RowSeparator::kTab;
-  if (semicolon)
-    return RowSeparator::kSemicolon;
-  if (comma && !decimalComma)
-    return RowSeparator::kComma;
-  return RowSeparator::kBlanks;
-}
-
 char SeparatorCharacter(RowSeparator separator) {
   switch (separator) {
     case RowSeparator::kComma:

@@ -61,11 +61,6 @@ class RowSplitter {
   std::string unquoted_;  // the texts of fields whose value is not a piece of the row
 };
 
-// The separator of a file, from its first row as a spreadsheet's import finds it: a Tab when
-// the row holds one outside quotes, else a semicolon, else a comma (never with a decimal comma),
-// else blanks.
-RowSeparator FindRowSeparator(std::string_view row, bool decimalComma);
-
 // The character a separator is written as: ',' ';' or Tab; ' ' for kBlanks and kAny.
 char SeparatorCharacter(RowSeparator separator);
 

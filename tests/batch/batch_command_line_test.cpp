@@ -43,6 +43,13 @@ TEST(BatchCommandLine, AValueStandsInItsOptionsArgumentOrInTheNextAndTheLastGive
   EXPECT_EQ(Parsed({"--batch", "--help"}).request, BatchCommandLine::Request::kHelp);
   EXPECT_TRUE(Parsed({"a.csv", "--curve"}).options.curve);
   EXPECT_FALSE(Parsed({"a.csv"}).options.curve);
+  const BatchCommandLine output =
+      Parsed({"--output-separator=;", "--decimal-point", "--output-separator", "tab"});
+  ASSERT_EQ(output.request, BatchCommandLine::Request::kRun) << output.error;
+  EXPECT_EQ(output.options.outputSeparator, '\t');
+  EXPECT_TRUE(output.options.decimalPoint);
+  EXPECT_FALSE(output.options.decimalComma);
+  EXPECT_EQ(Parsed({}).options.outputSeparator, std::nullopt);
 }
 
 TEST(BatchCommandLine, TheFirstArgumentNotUnderstoodIsNamed) {
@@ -81,6 +88,12 @@ TEST(BatchCommandLine, TheFirstArgumentNotUnderstoodIsNamed) {
       {{"--xy=1", "--frobnicate"}, "option '--xy' takes no value"},
       {{"--separator=,", "--decimal-comma"},
        "--decimal-comma needs a separator other than the comma: ';' or 'tab'"},
+      {{"--decimal-point", "--decimal-comma"},
+       "--decimal-comma and --decimal-point exclude each other"},
+      {{"--output-separator=|"}, "--output-separator takes ',', ';' or 'tab', not '|'"},
+      {{"--columns=1,2,3,4,1,4"}, "--columns names the column '1' twice"},
+      {{"--columns=n1,e1,n2,E1,n3,e3"}, "--columns names the column 'E1' twice"},
+      {{"--columns=01,2,3,4,5,1"}, "--columns names the column '1' twice"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments.front());

@@ -16,6 +16,9 @@ using ::testing::HasSubstr;
 constexpr char kHeader[] = "n1,e1,n2,e2,n3,e3,center_n,center_e,radius,error\n";
 // For a first row of seven fields without a header.
 constexpr char kHeaderOfSeven[] = "n1,e1,n2,e2,n3,e3,,center_n,center_e,radius,error\n";
+// For a first row separated by semicolons, or by Tabs: the output keeps its separator.
+constexpr char kSemicolonHeader[] = "n1;e1;n2;e2;n3;e3;center_n;center_e;radius;error\n";
+constexpr char kTabHeader[] = "n1\te1\tn2\te2\tn3\te3\tcenter_n\tcenter_e\tradius\terror\n";
 constexpr char kNamesHint[] =
     "; to pass a column of names through, choose the coordinates with --columns";
 
@@ -29,8 +32,8 @@ TEST(BatchCommand, EachRowGivesOneRowWithItsCircleOrItsErrorAndOneMessageNamingF
   const Case cases[] = {
       {"0,0,2,0,0,2", "0,0,2,0,0,2,1,1,1.4142,", ""},
       {"0 0 2 2 4 0", "0,0,2,2,4,0,2,0,2,", ""},
-      {"3;7;3;1;5;1", "3,7,3,1,5,1,4,4,3.1623,", ""},
-      {"3\t7\t3\t1\t5\t1", "3,7,3,1,5,1,4,4,3.1623,", ""},
+      {"3;7;3;1;5;1", "3;7;3;1;5;1;4;4;3.1623;", "", kSemicolonHeader},
+      {"3\t7\t3\t1\t5\t1", "3\t7\t3\t1\t5\t1\t4\t4\t3.1623\t", "", kTabHeader},
       {"  3 , 7,3 ,1,5 ,  1  ", "3,7,3,1,5,1,4,4,3.1623,", ""},
       {"0,0,133.8694,0,0,10", "0,0,133.8694,0,0,10,66.9347,5,67.1212,", ""},
       {"007.50,-0,12.,-.5,.25,-0.75", "007.50,-0,12.,-.5,.25,-0.75,6.7009,-27.692,27.7035,", ""},
@@ -54,10 +57,11 @@ TEST(BatchCommand, EachRowGivesOneRowWithItsCircleOrItsErrorAndOneMessageNamingF
       {"0,0,2,0,0,2,", "0,0,2,0,0,2,,1,1,1.4142,", "", kHeaderOfSeven},
       {",1,2,3,4,5,6", ",1,2,3,4,5,6,,,,field 1 is empty", "field 1 is empty", kHeaderOfSeven},
       // A Tab is a hard separator: an empty cell is an empty field, never skipped.
-      {"5\t\t0\t2\t0\t2", "5,,0,2,0,2,,,,field 2 is empty", "field 2 is empty"},
+      {"5\t\t0\t2\t0\t2", "5\t\t0\t2\t0\t2\t\t\t\tfield 2 is empty", "field 2 is empty",
+       kTabHeader},
       {"1,2,,4,5,6", "1,2,,4,5,6,,,,field 3 is empty", "field 3 is empty"},
       {"1,2, ,4,5,6", "1,2,,4,5,6,,,,field 3 is empty", "field 3 is empty"},
-      {"1;2;;4;5;6", "1,2,,4,5,6,,,,field 3 is empty", "field 3 is empty"},
+      {"1;2;;4;5;6", "1;2;;4;5;6;;;;field 3 is empty", "field 3 is empty", kSemicolonHeader},
       {"1,2,1.5e3,4,5,6", "1,2,1.5e3,4,5,6,,,,\"field 3: \"\"1.5e3\"\" is not a plain number\"",
        "field 3: \"1.5e3\" is not a plain number"},
       {"1,2,3,4,5,+6", "1,2,3,4,5,+6,,,,\"field 6: \"\"+6\"\" is not a plain number\"",
@@ -96,7 +100,7 @@ TEST(BatchCommand, EachRowGivesOneRowWithItsCircleOrItsErrorAndOneMessageNamingF
   }
 }
 
-TEST(BatchCommand, SkipsBlankLinesCommentsAndAFirstLineWithoutANumberAndReadsCrLfLikeLf) {
+TEST(BatchCommand, SkipsBlankLinesCommentsAndAFirstLineWithoutANumberAndKeepsTheCrLfAndSeparator) {
   ScratchDirectory directory;
   const std::string file = directory.Write("survey.csv",
                                            "# site 4, pegs A to C\r\n"
@@ -112,11 +116,11 @@ TEST(BatchCommand, SkipsBlankLinesCommentsAndAFirstLineWithoutANumberAndReadsCrL
   // The header's names choose the columns, in any case, and are passed through; each data row
   // gives one row, line 8 too.
   EXPECT_EQ(run.output,
-            "N1,E1,N2,E2,N3,E3,center_n,center_e,radius,error\n"
-            "0,0,2,0,0,2,1,1,1.4142,\n"
-            "3,7,3,1,5,1,4,4,3.1623,\n"
-            "N1,E1,N2,E2,N3,E3,,,,\"field 1: \"\"N1\"\" is not a plain number\"\n"
-            "0,0,2,2,4,0,2,0,2,\n");
+            "N1;E1;N2;E2;N3;E3;center_n;center_e;radius;error\r\n"
+            "0;0;2;0;0;2;1;1;1.4142;\r\n"
+            "3;7;3;1;5;1;4;4;3.1623;\r\n"
+            "N1;E1;N2;E2;N3;E3;;;;\"field 1: \"\"N1\"\" is not a plain number\"\r\n"
+            "0;0;2;2;4;0;2;0;2;\r\n");
   // Only the first line with content may be a header.
   EXPECT_EQ(run.errorOutput, "quorvel: " + file + ":8: field 1: \"N1\" is not a plain number\n");
   EXPECT_EQ(run.status, 1);
@@ -136,8 +140,8 @@ TEST(BatchCommand, ReadsTheFilesInTurnWithStandardInputForADashEachWithItsOwnHea
   ScratchDirectory directory;
   const std::string first = directory.Write("a.csv", "x1 y1 x2 y2 x3 y3\n0 0 2 0 0 2\n");
   const std::string second = directory.Write("b.csv", "x1 y1 x2 y2 x3 y3\n3 7 3 1 5 1\n");
-  const BatchProcess run =
-      RunQuorvel({"--places=9", first, "-", "--xy", second, "--batch"}, "0 0 2 2 4 0\n");
+  const BatchProcess run = RunQuorvel({"--places=9", first, "-", "--xy", second, "--batch"},
+                                      "X1 Y1 X2 Y2 X3 Y3\n0 0 2 2 4 0\n");
   EXPECT_EQ(run.output,
             "x1,y1,x2,y2,x3,y3,center_x,center_y,radius,error\n"
             "0,0,2,0,0,2,1,1,1.414213562,\n"
@@ -197,8 +201,8 @@ TEST(BatchCommand, HelpDescribesTheBatchMode) {
   EXPECT_THAT(run.output, HasSubstr("--batch"));
   EXPECT_THAT(run.output, HasSubstr("--places=P"));
   EXPECT_THAT(run.output, HasSubstr("--xy"));
-  for (const char* option :
-       {"--separator=", "--decimal-comma", "--columns=", "--skip-errors", "--curve", "--jobs="})
+  for (const char* option : {"--separator=", "--output-separator=", "--decimal-comma",
+                             "--decimal-point", "--columns=", "--skip-errors", "--curve", "--jobs="})
     EXPECT_THAT(run.output, HasSubstr(option));
   EXPECT_EQ(RunQuorvel({"--batch", "--help"}).output, run.output);
 }
@@ -231,9 +235,11 @@ TEST(BatchCommand, ALineLongerThanOneMebibyteIsAnErrorForThatLineAlone) {
   const std::string longest = row + std::string(kMebibyte - row.size(), ' ');
   const BatchProcess run =
       RunQuorvel({"--batch"}, longest + "\r\n" + longest + " \n" + "3,7,3,1,5,1\n" + longest + "1");
-  EXPECT_EQ(run.output, std::string(kHeader) + "0,0,2,0,0,2,1,1,1.4142,\n" +
-                            ",,,,,,,,,line longer than 1 MiB\n" + "3,7,3,1,5,1,4,4,3.1623,\n" +
-                            ",,,,,,,,,line longer than 1 MiB\n");
+  // The first line's CR LF is every output line's.
+  EXPECT_EQ(run.output,
+            "n1,e1,n2,e2,n3,e3,center_n,center_e,radius,error\r\n0,0,2,0,0,2,1,1,1.4142,\r\n"
+            ",,,,,,,,,line longer than 1 MiB\r\n3,7,3,1,5,1,4,4,3.1623,\r\n"
+            ",,,,,,,,,line longer than 1 MiB\r\n");
   EXPECT_EQ(run.errorOutput,
             "quorvel: (standard input):2: line longer than 1 MiB\n"
             "quorvel: (standard input):4: line longer than 1 MiB\n");

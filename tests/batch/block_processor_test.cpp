@@ -58,7 +58,8 @@ TEST(BlockProcessor, ThePlainRowsWayGivesWhatTheGeneralWayGives) {
     layout.width = 7;
     layout.columns = {0, 1, 2, 4, 5, 6};
     const char separator = decimalComma ? ';' : ',';
-    BlockProcessor processor(layout, options, separator);
+    BlockProcessor processor(layout, options,
+                             OutputForm{.separator = separator, .decimalComma = decimalComma});
     for (int i = 0; i < 20'000; ++i) {
       std::string row;
       for (int field = count(random); field > 0; --field)
@@ -85,7 +86,7 @@ TEST(BlockProcessor, AFieldInAReasonIsQuotedEscapedAndCutAfterFortyBytes) {
        "field 6: \"" + std::string(40, '7') + "...\" has more than 18 characters"},
       {"1,2,3,4,5,caf\xc3\xa9", "field 6: \"caf\\xC3\\xA9\" is not a plain number"},
   };
-  BlockProcessor processor(TableLayout{}, BatchOptions{}, ',');
+  BlockProcessor processor(TableLayout{}, BatchOptions{}, OutputForm{});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.row);
     LineBlock block;
@@ -95,6 +96,46 @@ TEST(BlockProcessor, AFieldInAReasonIsQuotedEscapedAndCutAfterFortyBytes) {
     ASSERT_EQ(result.failures.size(), 1u);
     EXPECT_EQ(result.failures[0].reason, c.reason);
   }
+}
+
+// A record whose quotes are open where a block ends is left for the next block, with the lines
+// after it; in the file's last block, its first line is a row with its reason.
+TEST(BlockProcessor, ARecordStillOpenAtTheEndOfABlockIsLeftUnlessTheFileEndsThere) {
+  TableLayout layout;
+  layout.width = 7;
+  BlockProcessor processor(layout, BatchOptions{}, OutputForm{});
+  LineBlock block;
+  block.data = "0,0,2,0,0,2,\"a\nb\"\n# c\n3,7,3,1,5,1,\"open\n3,7,3,1,5,1,x\n";
+  BlockResult result;
+  processor.Process(block, result);
+  EXPECT_EQ(result.output.View(), "0,0,2,0,0,2,\"a\nb\",1,1,1.4142,\n");
+  EXPECT_EQ(result.lines, 3u);
+  ASSERT_TRUE(result.openRecord.has_value());
+  EXPECT_EQ(block.data.substr(*result.openRecord), "3,7,3,1,5,1,\"open\n3,7,3,1,5,1,x\n");
+  block.last = true;
+  processor.Process(block, result);
+  EXPECT_EQ(result.output.View(),
+            "0,0,2,0,0,2,\"a\nb\",1,1,1.4142,\n"
+            "3,7,3,1,5,1,open,,,,field 7: a quote opened here is never closed\n"
+            "3,7,3,1,5,1,x,4,4,3.1623,\n");
+  EXPECT_EQ(result.lines, 5u);
+  EXPECT_FALSE(result.openRecord.has_value());
+  ASSERT_EQ(result.failures.size(), 1u);
+  EXPECT_EQ(result.failures[0].line, 3u);
+}
+
+// The output's fields are those of the table's columns, in its order, whatever the order of the
+// file's; its results and line ends are the output's form.
+TEST(BlockProcessor, WritesTheFieldsInTheTablesOrderAndTheResultsInTheOutputsForm) {
+  TableLayout layout;
+  layout.separator = RowSeparator::kSemicolon;
+  layout.decimalComma = true;
+  layout.width = 7;
+  layout.order = {6, 0, 1, 2, 3, 4, 5};  // the file has the name last, the table first
+  BlockProcessor processor(layout, BatchOptions{},
+                           OutputForm{.separator = ',', .decimalComma = true, .crLf = true});
+  EXPECT_EQ(Processed(processor, "0;0;2,5;0;0;2,5;A"),
+            "A,0,0,\"2,5\",0,0,\"2,5\",\"1,25\",\"1,25\",\"1,7678\",\r\n");
 }
 
 }  // namespace

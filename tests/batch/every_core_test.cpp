@@ -63,6 +63,47 @@ std::string SurveyRows(int count, std::uint64_t seed) {
   return rows;
 }
 
+// Survey rows, every other one with a short remark of three lines: most blocks end inside one.
+std::string ShortRemarkRows(int count) {
+  std::string rows = "n1,e1,n2,e2,n3,e3,remark\n";
+  for (int i = 0; i < count; ++i)
+    rows += std::to_string(i % 1000) + ",0," + std::to_string(i % 1000 + 2) + ",0," +
+            (i % 89 == 5 ? "x" : std::to_string(i % 1000)) + ",2," +
+            (i % 2 == 0 ? "\"found\nmarked,\ntwice\"" : "peg") + "\n";
+  return rows;
+}
+
+// Survey rows with a remark, now and then quoted with line breaks in it (a spreadsheet's cell of
+// several lines), so that records end across the blocks' ends; now and then a row without a
+// circle, so that the lines must be counted across them too.
+std::string RemarkRows(int count, std::uint64_t seed) {
+  std::mt19937_64 random(seed);
+  std::uniform_int_distribution<int> kind(0, 99);
+  std::uniform_int_distribution<int> lines(1, 40);
+  std::string rows = "n1,e1,n2,e2,n3,e3,remark\r\n";
+  for (int i = 0; i < count; ++i) {
+    rows += std::to_string(i % 1000) + ",0," + std::to_string(i % 1000 + 2) + ",0," +
+            (i % 97 == 5 ? "x" : std::to_string(i % 1000)) + ",2,";
+    const int k = kind(random);
+    if (k < 50) {
+      rows += "peg " + std::to_string(i);
+    } else if (k < 70) {
+      rows += "\"peg " + std::to_string(i) + "\r\nfound, \"\"marked\"\"\"";
+    } else if (k < 80) {
+      rows += "\"";
+      for (int n = lines(random); n > 0; --n)
+        rows += "line " + std::string(static_cast<std::size_t>(n) * 50, 'r') + "\n";
+      rows += "\"";
+    } else if (k < 90) {
+      rows += "a 5\"x pipe";  // a quote inside a field opens nothing
+    } else {
+      rows += "\"\n#not a comment\n\n\"";
+    }
+    rows += "\r\n";
+  }
+  return rows;
+}
+
 TEST(EveryCore, AnyNumberOfThreadsWritesWhatOneWrites) {
   constexpr std::size_t kLongest = 1024 * 1024;
   const std::string row = "0,0,2,0,0,2";
@@ -75,7 +116,15 @@ TEST(EveryCore, AnyNumberOfThreadsWritesWhatOneWrites) {
   struct Case {
     const char* what;
     std::string input;
+    std::string inOutput = "";  // what the output must hold, besides
   };
+  // Rows before it, so that the blocks in which the quote stays open are the rows' blocks.
+  std::string openQuote = "n1,e1,n2,e2,n3,e3,remark\n";
+  while (openQuote.size() < kBlock / 2)
+    openQuote += "0,0,2,0,0,2,y\n";
+  openQuote += "0,0,2,0,0,2,\"open\n";
+  while (openQuote.size() < kLongest + 3 * kBlock)
+    openQuote += "3,7,3,1,5,1,x\n";
   const Case cases[] = {
       {"no rows", ""},
       {"one row", row + "\n"},
@@ -85,6 +134,11 @@ TEST(EveryCore, AnyNumberOfThreadsWritesWhatOneWrites) {
        SurveyRows(5'000, 2) + row + std::string(kLongest - row.size(), ' ') + "\n" +
            std::string(kLongest + 1, '7') + "\n" + SurveyRows(5'000, 3)},
       {"a million rows", SurveyRows(1'000'000, 4)},
+      {"quoted remarks with line breaks across the blocks", RemarkRows(30'000, 7)},
+      {"short quoted remarks with line breaks across the blocks", ShortRemarkRows(100'000)},
+      {"a quote still open 1 MiB on", openQuote,
+       "0,0,2,0,0,2,open,,,,field 7: a quote opened here is not closed within 1 MiB\n"
+       "3,7,3,1,5,1,x,4,4,3.1623,\n"},
   };
   ScratchDirectory directory;
   for (const Case& c : cases) {
@@ -92,6 +146,7 @@ TEST(EveryCore, AnyNumberOfThreadsWritesWhatOneWrites) {
     const std::string file = directory.Write("rows.csv", c.input);
     const BatchProcess one = RunQuorvel({"--batch", "--jobs=1", file});
     EXPECT_NE(one.output, "");
+    EXPECT_NE(one.output.find(c.inOutput), std::string::npos);
     for (const char* jobs : {"2", "3", "8", "15"}) {
       SCOPED_TRACE(jobs);
       const BatchProcess many = RunQuorvel({"--batch", "-j", jobs, file});

@@ -25,26 +25,28 @@ TEST(SpreadsheetFiles, EachFormReadsAsASpreadsheetWritesIt) {
        "\"0\",\"0\",\"2\",\"0\",\"0\",\"2\",\"peg \"\"A\"\", north\"\n",
        "\"n1\",\"e1\",\"n2\",\"e2\",\"n3\",\"e3\",\"remark\",center_n,center_e,radius,error\n"
        "\"0\",\"0\",\"2\",\"0\",\"0\",\"2\",\"peg \"\"A\"\", north\",1,1,1.4142,\n"},
-      {"a byte-order mark before a header",
+      {"a byte-order mark before a header, kept with the CR LF line ends",
        {},
        "\xEF\xBB\xBFn1,e1,n2,e2,n3,e3\r\n0,0,2,0,0,2\r\n",
-       "n1,e1,n2,e2,n3,e3,center_n,center_e,radius,error\n0,0,2,0,0,2,1,1,1.4142,\n"},
+       "\xEF\xBB\xBFn1,e1,n2,e2,n3,e3,center_n,center_e,radius,error\r\n"
+       "0,0,2,0,0,2,1,1,1.4142,\r\n"},
       {"a byte-order mark before the first number",
        {},
        "\xEF\xBB\xBF"
        "0,0,2,0,0,2\n",
-       "n1,e1,n2,e2,n3,e3,center_n,center_e,radius,error\n0,0,2,0,0,2,1,1,1.4142,\n"},
+       "\xEF\xBB\xBFn1,e1,n2,e2,n3,e3,center_n,center_e,radius,error\n0,0,2,0,0,2,1,1,1.4142,\n"},
       {"a semicolon file with empty cells",
        {},
        "N1;E1;N2;E2;N3;E3\n0;0;2;0;0;2\n0;0;;0;0;2\n",
-       "N1,E1,N2,E2,N3,E3,center_n,center_e,radius,error\n0,0,2,0,0,2,1,1,1.4142,\n"
-       "0,0,,0,0,2,,,,field 3 is empty\n",
+       "N1;E1;N2;E2;N3;E3;center_n;center_e;radius;error\n0;0;2;0;0;2;1;1;1.4142;\n"
+       "0;0;;0;0;2;;;;field 3 is empty\n",
        1},
       {"a tab file with empty cells",
        {},
        "n1\te1\tn2\te2\tn3\te3\n0\t0\t2\t0\t0\t2\n5\t\t0\t2\t0\t2\n",
-       "n1,e1,n2,e2,n3,e3,center_n,center_e,radius,error\n0,0,2,0,0,2,1,1,1.4142,\n"
-       "5,,0,2,0,2,,,,field 2 is empty\n",
+       "n1\te1\tn2\te2\tn3\te3\tcenter_n\tcenter_e\tradius\terror\n0\t0\t2\t0\t0\t2\t1\t1\t1."
+       "4142\t\n"
+       "5\t\t0\t2\t0\t2\t\t\t\tfield 2 is empty\n",
        1},
       {"trailing empty columns",
        {},
@@ -85,8 +87,8 @@ TEST(SpreadsheetFiles, EachFormReadsAsASpreadsheetWritesIt) {
        "0\t0\t2,5\t0\t0\t2,5\n",
        "n1\te1\tn2\te2\tn3\te3\tcenter_n\tcenter_e\tradius\terror\n"
        "0\t0\t2,5\t0\t0\t2,5\t1,25\t1,25\t1,77\t\n"},
-      {"a separator given for a file whose first row would say another",
-       {"--separator=tab", "--columns=2,3,4,5,6,7"},
+      {"a separator given for a file whose first row would say another, and another for the output",
+       {"--separator=tab", "--columns=2,3,4,5,6,7", "--output-separator=,"},
        "peg, north; 2\t0\t0\t2\t0\t0\t2\n",
        ",n1,e1,n2,e2,n3,e3,center_n,center_e,radius,error\n"
        "\"peg, north; 2\",0,0,2,0,0,2,1,1,1.4142,\n"},

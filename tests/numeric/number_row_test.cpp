@@ -58,14 +58,11 @@ TEST(NumberRow, CutsRowsAtTheirSeparatorAndUnquotesAsSpreadsheetsDo) {
   }
 }
 
-TEST(NumberRow, FindsTheSeparatorOfAFileFromItsFirstRowOutsideQuotes) {
-  EXPECT_EQ(FindRowSeparator("n1,e1;x\ty", false), RowSeparator::kTab);
-  EXPECT_EQ(FindRowSeparator("A;5000000,123;2", false), RowSeparator::kSemicolon);
-  EXPECT_EQ(FindRowSeparator("A,1,2", false), RowSeparator::kComma);
-  EXPECT_EQ(FindRowSeparator("\"a;b\",1,2", false), RowSeparator::kComma);
-  EXPECT_EQ(FindRowSeparator("1 2 3", false), RowSeparator::kBlanks);
-  EXPECT_EQ(FindRowSeparator("1,5 2,5", true), RowSeparator::kBlanks);
+TEST(NumberRow, EachHardSeparatorIsWrittenAsItsCharacter) {
+  EXPECT_EQ(SeparatorCharacter(RowSeparator::kComma), ',');
   EXPECT_EQ(SeparatorCharacter(RowSeparator::kSemicolon), ';');
+  EXPECT_EQ(SeparatorCharacter(RowSeparator::kTab), '\t');
+  EXPECT_EQ(SeparatorCharacter(RowSeparator::kBlanks), ' ');
 }
 
 }  // namespace

@@ -85,7 +85,9 @@ TEST_F(CompletionTest, CompletesTheOptionsOfTheScreenAndOfTheBatchMode) {
   EXPECT_EQ(Complete("quorvel --sk"), Offered{});
   EXPECT_EQ(Complete("quorvel --batch --sk"), Offered{"--skip-errors"});
   EXPECT_EQ(Complete("quorvel --batch --c"), (Offered{"--columns=", "--curve"}));
-  EXPECT_EQ(Complete("quorvel --batch --places = 4 --d"), Offered{"--decimal-comma"});
+  EXPECT_EQ(Complete("quorvel --batch --places = 4 --d"),
+            (Offered{"--decimal-comma", "--decimal-point"}));
+  EXPECT_EQ(Complete("quorvel --batch --ou"), Offered{"--output-separator="});
   // After -- every word is a file.
   EXPECT_EQ(Complete("quorvel --batch -- --"), Offered{});
   EXPECT_EQ(Complete("quorvel --batch -- r"), (Offered{"report.prn", "rows.csv"}));
@@ -110,6 +112,7 @@ TEST_F(CompletionTest, TheBatchValuesAreTheOnesTheOptionsTake) {
   EXPECT_EQ(Complete("quorvel --batch -p ''").size(), 10u);
   EXPECT_EQ(Complete("quorvel --batch --places = 7"), Offered{"7"});
   EXPECT_EQ(Complete("quorvel --batch --separator = t"), Offered{"tab"});
+  EXPECT_EQ(Complete("quorvel --batch --output-separator t"), Offered{"tab"});
   EXPECT_EQ(Complete("quorvel --batch r"), (Offered{"report.prn", "rows.csv"}));
 }
 

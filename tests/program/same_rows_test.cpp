@@ -46,10 +46,12 @@ TEST(SameRows, ThePasteAndTheBatchModeTakeEachRowTheSameWay) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.row);
     const PasteOutcome pasted = PasteIntoFields(Paste{c.row, false}, SixEmptyFields(), 18);
-    const BatchProcess batch =
-        RunQuorvel({"--batch", directory.Write("row.csv", std::string(c.row) + "\n")});
+    const BatchProcess batch = RunQuorvel(
+        {"--batch", "--output-separator=,", directory.Write("row.csv", std::string(c.row) + "\n")});
     std::string line = batch.output.substr(batch.output.find('\n') + 1);
     line.resize(line.find('\n'));
+    if (line.ends_with('\r'))
+      line.pop_back();  // the output ends its rows as the input did
     const std::vector<RowField>& fields = outputFields.Split(line);
     ASSERT_GE(fields.size(), 10u);
     Numbers read;
