@@ -29,26 +29,12 @@ const char* PastClosingQuote(const char* from, const char* to) {
 
 }  // namespace
 
-// The classes are RowSplitter's: a Tab is a blank unless it separates.
+// The classes are RowSplitter's, as a record's fields are read by it.
 RecordEnds::RecordEnds(RowSeparator separator)
     : blanksSeparate_(separator == RowSeparator::kBlanks || separator == RowSeparator::kAny) {
-  classes_[' '] = classes_['\t'] = kBlank;
-  switch (separator) {
-    case RowSeparator::kComma:
-      classes_[','] = kHard;
-      break;
-    case RowSeparator::kSemicolon:
-      classes_[';'] = kHard;
-      break;
-    case RowSeparator::kTab:
-      classes_['\t'] = kHard;
-      break;
-    case RowSeparator::kBlanks:
-      break;
-    case RowSeparator::kAny:
-      classes_['\t'] = classes_[','] = classes_[';'] = kHard;
-      break;
-  }
+  const std::array<FieldByte, 256> bytes = FieldBytes(separator);
+  for (std::size_t c = 0; c < bytes.size(); ++c)
+    classes_[c] = static_cast<CharClass>(bytes[c]);
 }
 
 bool RecordEnds::Opens(const char* start, const char* quote) const {

@@ -35,6 +35,7 @@ class RecordEnds {
   bool OutsideQuotes(const char* start, const char* recordEnd, char c) const;
 
  private:
+  // The classes of FieldByte, in its order.
   enum CharClass : unsigned char { kOther, kBlank, kHard };
 
   CharClass ClassOf(char c) const { return classes_[static_cast<unsigned char>(c)]; }

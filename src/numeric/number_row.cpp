@@ -4,26 +4,37 @@
 
 namespace quorvel {
 
-RowSplitter::RowSplitter(RowSeparator separator)
-    : blanksSeparate_(separator == RowSeparator::kBlanks || separator == RowSeparator::kAny) {
-  classes_[' '] = classes_['\t'] = kBlank;
-  classes_['"'] = kQuote;
+std::array<FieldByte, 256> FieldBytes(RowSeparator separator) {
+  std::array<FieldByte, 256> bytes{};
+  bytes[' '] = bytes['\t'] = FieldByte::kBlank;
   switch (separator) {
     case RowSeparator::kComma:
-      classes_[','] = kHard;
+      bytes[','] = FieldByte::kHard;
       break;
     case RowSeparator::kSemicolon:
-      classes_[';'] = kHard;
+      bytes[';'] = FieldByte::kHard;
       break;
     case RowSeparator::kTab:
-      classes_['\t'] = kHard;
+      bytes['\t'] = FieldByte::kHard;
       break;
     case RowSeparator::kBlanks:
       break;
     case RowSeparator::kAny:
-      classes_['\t'] = classes_[','] = classes_[';'] = classes_['\r'] = classes_['\n'] = kHard;
+      bytes['\t'] = bytes[','] = bytes[';'] = FieldByte::kHard;
       break;
   }
+  return bytes;
+}
+
+// Under kAny a paste's line ends separate its numbers too.
+RowSplitter::RowSplitter(RowSeparator separator)
+    : blanksSeparate_(separator == RowSeparator::kBlanks || separator == RowSeparator::kAny) {
+  const std::array<FieldByte, 256> bytes = FieldBytes(separator);
+  for (std::size_t c = 0; c < bytes.size(); ++c)
+    classes_[c] = static_cast<CharClass>(bytes[c]);
+  classes_['"'] = kQuote;
+  if (separator == RowSeparator::kAny)
+    classes_['\r'] = classes_['\n'] = kHard;
 }
 
 // The buffer of unquoted texts is never asked to hold more than the row, so it never moves and

@@ -24,6 +24,12 @@ enum class RowSeparator {
   kAny,        // Tab, ',', ';', CR, LF and CR LF each, and runs of blanks: any row, or several
 };
 
+// What a byte is between the fields of a row, by the separator: a blank (runs of which separate
+// under kBlanks and kAny), a hard separator, or neither. Space and Tab are blanks, but a Tab that
+// separates (kTab, kAny) is hard, as are ',' and ';' under kAny.
+enum class FieldByte : unsigned char { kPlain, kBlank, kHard };
+std::array<FieldByte, 256> FieldBytes(RowSeparator separator);
+
 // One field of a row.
 struct RowField {
   std::string_view raw;   // as it stands in the row, blanks around it dropped, quotes kept
@@ -46,6 +52,7 @@ class RowSplitter {
   bool plain() const { return plain_; }
 
  private:
+  // The classes of FieldByte, in its order, and the quote.
   enum CharClass : unsigned char { kPlain, kBlank, kHard, kQuote };
 
   CharClass ClassOf(char c) const { return classes_[static_cast<unsigned char>(c)]; }
