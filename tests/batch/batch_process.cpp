@@ -132,4 +132,15 @@ std::string ScratchDirectory::Write(const std::string& name, const std::string& 
   return file;
 }
 
+std::vector<std::string> CommaFields(const std::string& line) {
+  std::vector<std::string> fields(1);
+  for (char c : line) {
+    if (c == ',')
+      fields.emplace_back();
+    else
+      fields.back() += c;
+  }
+  return fields;
+}
+
 }  // namespace quorvel

@@ -27,6 +27,9 @@ struct BatchProcess {
 BatchProcess RunQuorvel(const std::vector<std::string>& args, const std::string& input = "",
                         OutputTo outputTo = OutputTo::kPipe);
 
+// The fields of a line of the program's output that holds no quotes, at its commas.
+std::vector<std::string> CommaFields(const std::string& line);
+
 // A directory of its own for one test's files, removed with them at the end.
 class ScratchDirectory {
  public:

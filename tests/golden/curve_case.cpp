@@ -23,14 +23,8 @@ std::string NumberOrNone(const std::optional<double>& x, std::int16_t places) {
 }  // namespace
 
 std::string CurveLine(const Entries& entries) {
-  std::string line;
-  for (const std::string& entry : entries) {
-    line += entry;
-    line += '\t';
-  }
-  const Triangle points = {Point{ParseNumber(entries[0]), ParseNumber(entries[1])},
-                           Point{ParseNumber(entries[2]), ParseNumber(entries[3])},
-                           Point{ParseNumber(entries[4]), ParseNumber(entries[5])}};
+  std::string line = EntriesColumns(entries);
+  const Triangle points = PointsOf(entries);
   const CircleSolution circle = SolveCircle(points);
   const std::optional<CurveElements> ne = CurveElementsOf(points, circle, AxisLabels::kNorthEast);
   const std::optional<CurveElements> xy = CurveElementsOf(points, circle, AxisLabels::kXY);

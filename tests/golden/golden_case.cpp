@@ -80,15 +80,24 @@ std::string Hex(double x) {
   return text;
 }
 
-std::string TriangleLine(const Entries& entries) {
+std::string EntriesColumns(const Entries& entries) {
   std::string line;
   for (const std::string& entry : entries) {
     line += entry;
     line += '\t';
   }
-  const Triangle points = {Point{ParseNumber(entries[0]), ParseNumber(entries[1])},
-                           Point{ParseNumber(entries[2]), ParseNumber(entries[3])},
-                           Point{ParseNumber(entries[4]), ParseNumber(entries[5])}};
+  return line;
+}
+
+Triangle PointsOf(const Entries& entries) {
+  return {Point{ParseNumber(entries[0]), ParseNumber(entries[1])},
+          Point{ParseNumber(entries[2]), ParseNumber(entries[3])},
+          Point{ParseNumber(entries[4]), ParseNumber(entries[5])}};
+}
+
+std::string TriangleLine(const Entries& entries) {
+  std::string line = EntriesColumns(entries);
+  const Triangle points = PointsOf(entries);
   const CircleSolution solution = SolveCircle(points);
   line += OutcomeName(solution.outcome);
   if (solution.outcome == CircleOutcome::kNoPair) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "solver/circle.h"
+
 namespace quorvel::golden {
 
 // The six entry texts of one triangle, in field order.
@@ -15,6 +17,11 @@ inline constexpr std::int16_t kBatchPlaces[] = {0, 9};
 
 // The bits of a double, as 16 hexadecimal digits.
 std::string Hex(double x);
+
+// The entries, each followed by a tab: how a line of a golden file begins.
+std::string EntriesColumns(const Entries& entries);
+// The points the entries read as.
+Triangle PointsOf(const Entries& entries);
 
 // One line of the golden file: the entries, then what the solver stored (the outcome and the
 // exact doubles of the determinant, the centre and the radius), then the three texts the results

@@ -79,18 +79,6 @@ bool HasLabel(const std::vector<std::string>& panel, const std::string& label) {
   return false;
 }
 
-// The fields of a CSV line.
-std::vector<std::string> Fields(const std::string& line) {
-  std::vector<std::string> fields(1);
-  for (char c : line) {
-    if (c == ',')
-      fields.emplace_back();
-    else
-      fields.back() += c;
-  }
-  return fields;
-}
-
 // The batch's number as the panel shows it: the exponent letter D.
 std::string OnThePanel(std::string text) {
   for (char& c : text)
@@ -122,7 +110,7 @@ TEST(CurveBesideThePanel, TheBatchGivesThePanelsElementsAtEveryPlacesWithEitherL
       ASSERT_EQ(lines.size(), std::size(kTriangles) + 1);
       for (std::size_t i = 0; i < std::size(kTriangles); ++i) {
         SCOPED_TRACE(lines[i + 1] + (xy ? " with X/Y" : ""));
-        const std::vector<std::string> f = Fields(lines[i + 1]);
+        const std::vector<std::string> f = CommaFields(lines[i + 1]);
         ASSERT_EQ(f.size(), 18u);
         const std::vector<std::string> panel = PanelAfter(kTriangles[i], xy, places);
         ASSERT_FALSE(panel.empty());

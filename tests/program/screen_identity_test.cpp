@@ -137,18 +137,6 @@ std::array<std::string, 3> ScreenResults(const Texts& texts, int places) {
   return shown;
 }
 
-// The fields of a CSV line.
-std::vector<std::string> Fields(const std::string& line) {
-  std::vector<std::string> fields(1);
-  for (char c : line) {
-    if (c == ',')
-      fields.emplace_back();
-    else
-      fields.back() += c;
-  }
-  return fields;
-}
-
 TEST(BatchBesideTheScreen, GivesTheResultsScreensTextsForRandomTrianglesAtEveryPlaces) {
   std::mt19937_64 random(1994);
   ScratchDirectory directory;
@@ -172,7 +160,7 @@ TEST(BatchBesideTheScreen, GivesTheResultsScreensTextsForRandomTrianglesAtEveryP
     for (std::size_t i = 0; i < triangles.size(); ++i) {
       const Texts& texts = triangles[i];
       SCOPED_TRACE(lines[i + 1] + " at " + std::to_string(places) + " places");
-      const std::vector<std::string> fields = Fields(lines[i + 1]);
+      const std::vector<std::string> fields = CommaFields(lines[i + 1]);
       ASSERT_EQ(fields.size(), 10u);
       for (int field = 0; field < 6; ++field)
         EXPECT_EQ(fields[field], texts[field]);
