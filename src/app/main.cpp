@@ -7,6 +7,7 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -59,6 +60,13 @@ int RunBatchCommand(int argc, char** argv) {
     return RunBatch(commandLine.options, BatchStreams{});
   } catch (const Fault& fault) {
     WriteAll(STDERR_FILENO, FaultReport(fault) + "\n");
+    return kUncaughtFaultStatus;
+  } catch (const std::bad_alloc&) {
+    // Said in words, not by std::terminate's abort and core dump.
+    WriteAll(STDERR_FILENO, "quorvel: out of memory\n");
+    return kUncaughtFaultStatus;
+  } catch (const std::exception& failure) {
+    WriteAll(STDERR_FILENO, "quorvel: " + std::string(failure.what()) + "\n");
     return kUncaughtFaultStatus;
   }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <system_error>
 
 namespace quorvel {
 
@@ -61,9 +62,15 @@ BlockPipeline::Job& BlockPipeline::Next() {
   return jobs_[(oldest_ + inFlight_) % jobs_.size()];
 }
 
+// As many threads as the system lets start (a limit on processes or on memory may refuse some):
+// the output is the same for any number, and with none the blocks run on the caller's.
 void BlockPipeline::Start() {
-  for (int i = 0; i < threads_; ++i)
-    workers_.emplace_back([this] { Work(); });
+  startTried_ = true;
+  try {
+    for (int i = 0; i < threads_; ++i)
+      workers_.emplace_back([this] { Work(); });
+  } catch (const std::system_error&) {
+  }
 }
 
 void BlockPipeline::Submit(bool mayRunHere) {
@@ -74,15 +81,15 @@ void BlockPipeline::Submit(bool mayRunHere) {
   Job& job = jobs_[(oldest_ + inFlight_) % jobs_.size()];
   job.done = false;
   job.failure = nullptr;
-  if (workers_.empty() && (threads_ == 1 || mayRunHere)) {
+  if (workers_.empty() && threads_ > 1 && !mayRunHere && !startTried_)
+    Start();
+  if (workers_.empty()) {
     // Nothing is in flight before it: it is processed and written at once.
     lock.unlock();
     Process(job, processor_, processorWork_);
     writeFailed_ = writeFailed_ || !write_(job);
     return;
   }
-  if (workers_.empty())
-    Start();
   ++inFlight_;
   waiting_.push_back(&job);
   lock.unlock();

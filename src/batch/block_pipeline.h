@@ -113,6 +113,7 @@ class BlockPipeline {
   std::exception_ptr failure_;  // what a worker threw, once its block's turn came
   bool writeFailed_ = false;    // used by the thread that is writing alone
   std::vector<std::thread> workers_;
+  bool startTried_ = false;  // threads are started once, or never again once none would start
   // The caller's own, for the blocks it runs itself.
   std::optional<BlockProcessor> processor_;
   std::shared_ptr<const FileWork> processorWork_;

@@ -5,6 +5,20 @@
 
 namespace quorvel {
 
+// The program under test is built with a sanitizer, whose own memory counts in the program's and
+// would not fit under a limit on it.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+inline constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+inline constexpr bool kSanitized = true;
+#else
+inline constexpr bool kSanitized = false;
+#endif
+#else
+inline constexpr bool kSanitized = false;
+#endif
+
 // Where a run of the built program sends its standard output.
 enum class OutputTo {
   kPipe,        // a pipe read to its end

@@ -23,19 +23,6 @@
 namespace quorvel {
 namespace {
 
-// Built with a sanitizer whose own memory would count in the program's.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
-
 // The size of the blocks the program reads a file in.
 constexpr std::size_t kBlock = 256 * 1024;
 

@@ -35,6 +35,17 @@ std::string Contents(const std::string& path) {
   return contents.str();
 }
 
+// What a pipe's write end, already closed here, carries until the child closes it; the read end is
+// closed after.
+std::string ReadToEnd(int readEnd) {
+  std::string text;
+  char buffer[65536];
+  for (ssize_t n; (n = ::read(readEnd, buffer, sizeof buffer)) > 0;)
+    text.append(buffer, static_cast<std::size_t>(n));
+  ::close(readEnd);
+  return text;
+}
+
 // How a run in a child of this process ended: its status, or 128 + the signal that ended it.
 int Status(pid_t pid) {
   int status = 0;
@@ -66,11 +77,7 @@ TEST(UnluckyRuns, AnInputThatIsTheOutputIsRefusedBeforeAnyRow) {
         ExecQuorvel({"--batch", jobs, standardInput ? "-" : file});
       }
       ::close(errors[1]);
-      std::string errorOutput;
-      char buffer[4096];
-      for (ssize_t n; (n = ::read(errors[0], buffer, sizeof buffer)) > 0;)
-        errorOutput.append(buffer, static_cast<std::size_t>(n));
-      ::close(errors[0]);
+      const std::string errorOutput = ReadToEnd(errors[0]);
       EXPECT_EQ(Status(pid), 2);
       EXPECT_EQ(errorOutput,
                 "quorvel: " + (standardInput ? std::string("(standard input)") : file) +
@@ -189,13 +196,46 @@ TEST(UnluckyRuns, ASignalInTheMiddleOfARunEndsItByTheSignalOnAWholeRow) {
           ::usleep(1000);
       }
       ::kill(pid, signal);
-      for (ssize_t n; toPipe && (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;)
-        output.append(buffer, static_cast<std::size_t>(n));
-      ::close(pipe[0]);
+      if (toPipe)
+        output += ReadToEnd(pipe[0]);
+      else
+        ::close(pipe[0]);
       EXPECT_EQ(Status(pid), 128 + signal);
       ExpectEndsOnAWholeRow(toPipe ? output : Contents(file));
     }
   }
+}
+
+// A system that lets no thread start (here every thread's stack would pass the limit on the
+// address space, as a limit on processes would refuse it for an ordinary user) still gets every
+// row, computed on the one thread there is.
+TEST(UnluckyRuns, ThreadsTheSystemRefusesCostNoRow) {
+  if (kSanitized)
+    GTEST_SKIP() << "a sanitizer's shadow memory does not fit under the limit";
+  ScratchDirectory directory;
+  std::string rows;
+  for (int i = 0; i < 60000; ++i)
+    rows += std::to_string(i) + ",0," + std::to_string(i + 2) + ",0," + std::to_string(i) + ",2\n";
+  const std::string file = directory.Write("rows.csv", rows);
+  const BatchProcess alone = RunQuorvel({"--batch", "--jobs=1", file});
+  ASSERT_EQ(alone.status, 0) << alone.errorOutput;
+  int output[2];
+  ASSERT_EQ(::pipe2(output, O_CLOEXEC), 0);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const rlimit stack{rlim_t{1} << 30, RLIM_INFINITY};
+    const rlimit addressSpace{rlim_t{768} << 20, rlim_t{768} << 20};
+    ::setrlimit(RLIMIT_STACK, &stack);
+    ::setrlimit(RLIMIT_AS, &addressSpace);
+    ::alarm(60);
+    ::dup2(output[1], STDOUT_FILENO);
+    ExecQuorvel({"--batch", "--jobs=8", file});
+  }
+  ::close(output[1]);
+  const std::string written = ReadToEnd(output[0]);
+  EXPECT_EQ(Status(pid), 0);
+  EXPECT_TRUE(written == alone.output)
+      << written.size() << " bytes against " << alone.output.size();
 }
 
 TEST(UnluckyRuns, AnOptionsValueInItsUsageMessageIsShownAsText) {
