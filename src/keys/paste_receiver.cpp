@@ -8,11 +8,40 @@ namespace {
 
 // What a terminal sends after a bracketed paste.
 constexpr std::string_view kPasteEnd = "\x1b[201~";
-// The Esc key in the kitty keyboard protocol, which no terminal puts into a paste.
-constexpr std::string_view kKittyEsc = "\x1b[27u";
+// The Esc key in the kitty keyboard protocol, which no terminal puts into a paste: `CSI 27 u`,
+// or `CSI 27 ; m u` with modifiers that leave it Esc (Alt, as on a PC keyboard, and the locks).
+constexpr std::string_view kKittyEscStart = "\x1b[27";
+constexpr unsigned kEscModifiers = 2 | 64 | 128;
+constexpr std::size_t kLongestModifiers = 3;
 
 bool Begins(std::string_view whole, std::string_view part) {
   return whole.substr(0, part.size()) == part;
+}
+
+// Whether `text` is (`whole`) or may still become (not `whole`) the kitty protocol's Esc.
+bool KittyEsc(std::string_view text, bool whole) {
+  if (text.size() <= kKittyEscStart.size())
+    return !whole && Begins(kKittyEscStart, text);
+  if (!Begins(text, kKittyEscStart))
+    return false;
+  std::string_view rest = text.substr(kKittyEscStart.size());
+  if (rest == "u")
+    return whole;
+  if (rest.front() != ';')
+    return false;
+  rest.remove_prefix(1);
+  const bool ended = !rest.empty() && rest.back() == 'u';
+  if (ended)
+    rest.remove_suffix(1);
+  if (rest.size() > kLongestModifiers || ended != whole)
+    return false;
+  unsigned value = 0;
+  for (const char digit : rest) {
+    if (digit < '0' || digit > '9')
+      return false;
+    value = value * 10 + static_cast<unsigned>(digit - '0');
+  }
+  return !whole || (value >= 1 && ((value - 1) & ~kEscModifiers) == 0);
 }
 
 }  // namespace
@@ -40,14 +69,14 @@ std::optional<KeyEvent> PasteReceiver::Take(unsigned char byte) {
   tail_.push_back(static_cast<char>(byte));
   if (tail_ == kPasteEnd)
     return End();
-  if (stalled_ && tail_ == kKittyEsc) {
+  if (stalled_ && KittyEsc(tail_, true)) {
     receiving_ = false;
     givenUp_ = true;
     text_.clear();
     tail_.clear();
     return PasteWaitEvent(PasteWait::kOver);
   }
-  if (Begins(kPasteEnd, tail_) || (stalled_ && Begins(kKittyEsc, tail_)))
+  if (Begins(kPasteEnd, tail_) || (stalled_ && KittyEsc(tail_, false)))
     return std::nullopt;
   // What looked like the beginning of the end marker was pasted text; the byte that told may
   // begin another.

@@ -529,6 +529,13 @@ TEST(KeyDecoderTest, EscAfterAPasteStalledGivesItUpAndNothingElse) {
   const Case cases[] = {
       {"a lone ESC, at its timeout", paste, {"\x1b", "7"}, {kOver, kSeven}},
       {"the kitty protocol's Esc, at once", paste, {"\x1b[27u7"}, {kOver, kSeven}},
+      {"the kitty protocol's Esc with Num Lock on", paste, {"\x1b[27;129u7"}, {kOver, kSeven}},
+      {"the kitty protocol's Esc with both locks", paste, {"\x1b[27;193u7"}, {kOver, kSeven}},
+      {"the kitty protocol's Alt+Esc, Esc as on a PC", paste, {"\x1b[27;3u7"}, {kOver, kSeven}},
+      {"the kitty protocol's Ctrl+Esc is pasted text",
+       paste,
+       {"\x1b[27;5u", "\x1b[201~7"},
+       {PasteEvent("1\x1b[27;5u"), kSeven}},
       {"what only began like the rest of an end marker",
        paste,
        {"\x1b", "[2", "5"},
