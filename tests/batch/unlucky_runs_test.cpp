@@ -208,14 +208,15 @@ TEST(UnluckyRuns, ASignalInTheMiddleOfARunEndsItByTheSignalOnAWholeRow) {
 
 // A system that lets no thread start (here every thread's stack would pass the limit on the
 // address space, as a limit on processes would refuse it for an ordinary user) still gets every
-// row, computed on the one thread there is.
+// row, computed on the one thread there is, records that run across blocks included.
 TEST(UnluckyRuns, ThreadsTheSystemRefusesCostNoRow) {
   if (kSanitized)
     GTEST_SKIP() << "a sanitizer's shadow memory does not fit under the limit";
   ScratchDirectory directory;
-  std::string rows;
+  std::string rows = "n1,e1,n2,e2,n3,e3,remark\n";
   for (int i = 0; i < 60000; ++i)
-    rows += std::to_string(i) + ",0," + std::to_string(i + 2) + ",0," + std::to_string(i) + ",2\n";
+    rows += std::to_string(i) + ",0," + std::to_string(i + 2) + ",0," + std::to_string(i) + ",2," +
+            (i % 3 == 0 ? "\"two\nlines\"\n" : "one\n");
   const std::string file = directory.Write("rows.csv", rows);
   const BatchProcess alone = RunQuorvel({"--batch", "--jobs=1", file});
   ASSERT_EQ(alone.status, 0) << alone.errorOutput;
