@@ -3,21 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "source_file.h"
+
 namespace quorvel {
 namespace {
-
-std::string SourceFile(const std::string& path) {
-  std::ifstream in(std::string(QUORVEL_SOURCE_DIR) + "/" + path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // The words of group 1 of the pattern's first match, sorted.
 std::vector<std::string> Words(const std::string& text, const char* pattern) {

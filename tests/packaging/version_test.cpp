@@ -2,23 +2,14 @@
 // checked against it here, so that a release cannot ship with two versions.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
 
+#include "source_file.h"
 #include "support/entry_screen_picture.h"
 
 namespace quorvel {
 namespace {
-
-// The whole of a file of the source tree; empty when it cannot be read.
-std::string SourceFile(const std::string& path) {
-  std::ifstream in(std::string(QUORVEL_SOURCE_DIR) + "/" + path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // The first match of the pattern's group 1, or a note saying the pattern was not found.
 std::string Found(const std::string& text, const char* pattern) {
