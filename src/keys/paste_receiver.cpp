@@ -1,47 +1,46 @@
 #include "keys/paste_receiver.h"
 
+#include <cstddef>
+#include <optional>
 #include <string_view>
 #include <utility>
+
+#include "keys/kitty_keys.h"
 
 namespace quorvel {
 namespace {
 
 // What a terminal sends after a bracketed paste.
 constexpr std::string_view kPasteEnd = "\x1b[201~";
-// The Esc key in the kitty keyboard protocol, which no terminal puts into a paste: `CSI 27 u`,
-// or `CSI 27 ; m u` with modifiers that leave it Esc (Alt, as on a PC keyboard, and the locks).
-constexpr std::string_view kKittyEscStart = "\x1b[27";
-constexpr unsigned kEscModifiers = 2 | 64 | 128;
-constexpr std::size_t kLongestModifiers = 3;
+// The start of a report of the kitty keyboard protocol, ESC [ parameters u, which no terminal puts
+// into a paste.
+constexpr std::string_view kReportStart = "\x1b[";
+// Longer than the parameters of Esc with modifiers and event type: pasted text.
+constexpr std::size_t kLongestReportParameters = 16;
 
 bool Begins(std::string_view whole, std::string_view part) {
   return whole.substr(0, part.size()) == part;
 }
 
-// Whether `text` is (`whole`) or may still become (not `whole`) the kitty protocol's Esc.
-bool KittyEsc(std::string_view text, bool whole) {
-  if (text.size() <= kKittyEscStart.size())
-    return !whole && Begins(kKittyEscStart, text);
-  if (!Begins(text, kKittyEscStart))
+// Whether `tail` may still become a report: its start, then parameter characters only.
+bool MayBecomeReport(std::string_view tail) {
+  if (tail.size() <= kReportStart.size())
+    return Begins(kReportStart, tail);
+  const std::string_view parameters = tail.substr(kReportStart.size());
+  return Begins(tail, kReportStart) && parameters.size() <= kLongestReportParameters &&
+         parameters.find_first_not_of("0123456789;:") == std::string_view::npos;
+}
+
+// Whether `tail` is a report of the Esc key, read as every other key report is read: Alt+Esc
+// and the lock modifiers leave it Esc.
+bool IsEscReport(std::string_view tail) {
+  if (tail.empty() || tail.back() != 'u')
     return false;
-  std::string_view rest = text.substr(kKittyEscStart.size());
-  if (rest == "u")
-    return whole;
-  if (rest.front() != ';')
+  tail.remove_suffix(1);
+  if (tail.size() <= kReportStart.size() || !MayBecomeReport(tail))
     return false;
-  rest.remove_prefix(1);
-  const bool ended = !rest.empty() && rest.back() == 'u';
-  if (ended)
-    rest.remove_suffix(1);
-  if (rest.size() > kLongestModifiers || ended != whole)
-    return false;
-  unsigned value = 0;
-  for (const char digit : rest) {
-    if (digit < '0' || digit > '9')
-      return false;
-    value = value * 10 + static_cast<unsigned>(digit - '0');
-  }
-  return !whole || (value >= 1 && ((value - 1) & ~kEscModifiers) == 0);
+  const std::optional<KeyEvent> key = kitty_keys::ReportedKey(tail.substr(kReportStart.size()));
+  return key && key->scanCode == scan::kEsc;
 }
 
 }  // namespace
@@ -69,14 +68,14 @@ std::optional<KeyEvent> PasteReceiver::Take(unsigned char byte) {
   tail_.push_back(static_cast<char>(byte));
   if (tail_ == kPasteEnd)
     return End();
-  if (stalled_ && KittyEsc(tail_, true)) {
+  if (stalled_ && IsEscReport(tail_)) {
     receiving_ = false;
     givenUp_ = true;
     text_.clear();
     tail_.clear();
     return PasteWaitEvent(PasteWait::kOver);
   }
-  if (Begins(kPasteEnd, tail_) || (stalled_ && KittyEsc(tail_, false)))
+  if (Begins(kPasteEnd, tail_) || (stalled_ && MayBecomeReport(tail_)))
     return std::nullopt;
   // What looked like the beginning of the end marker was pasted text; the byte that told may
   // begin another.
