@@ -3,13 +3,14 @@
 #include "numeric/angle_constants.h"
 #include "numeric/two_part.h"
 
-// The angle of a point as a template over the extended type: numeric/angles.h gives it for
-// Extended, and the differential fuzz target runs it on the x87 type and the software one side by
-// side. It uses the four operations, comparisons and conversions to double only, each rounded by
-// the rules the two types share, in a fixed order: no libm, no x87 fpatan, so the two types give
-// the same bits by construction. Its result is within about one unit in the last place of the
-// extended format (tests/numeric/angles_test.cpp). The curve's half-angle functions need no
-// functions of their own: they follow from the same coordinates exactly (solver/curve_kernel.h).
+// The angle of a point, the program's one angle function, as a template over the extended type:
+// the curve takes it in Extended, and the differential fuzz target runs it on the x87 type and
+// the software one side by side. It uses the four operations, comparisons and conversions to
+// double only, each rounded by the rules the two types share, in a fixed order: no libm, no x87
+// fpatan, so the two types give the same bits by construction. Its result is within about one
+// unit in the last place of the extended format (tests/numeric/angles_test.cpp). The curve's
+// half-angle functions need no functions of their own: they follow from the same coordinates
+// exactly (solver/curve_kernel.h).
 namespace quorvel::angle_kernel {
 
 // An angle from 0 to a full turn, in the two units the program shows it in.

@@ -23,8 +23,6 @@ template <typename E>
 struct TwoPart {
   E hi;
   E lo;
-
-  E Value() const { return hi + lo; }
 };
 
 // a + b exactly, whatever their sizes (Knuth): barring overflow.

@@ -45,7 +45,6 @@ class SketchFrame {
   SketchCell CellOf(double a, double b) const;
   // Coordinate units a dot spans across and down.
   double dotWidth() const { return dotWidth_; }
-  double dotHeight() const { return dotHeight_; }
   // A dot's height over its width on the screen.
   double dotAspect() const { return dotHeight_ / dotWidth_; }
 

@@ -8,10 +8,9 @@
 
 namespace quorvel {
 
-// The degree sign of the angle texts is the caller's: the panel draws Unicode and the batch
-// writes UTF-8, both U+00B0; a grid of code page 437 bytes would take 0xF8, the same sign there.
+// The degree sign of the angle texts is the caller's: the panel draws U+00B0 in a UTF-8 locale
+// and a letter in ASCII.
 inline constexpr std::string_view kDegreeSignUtf8 = "\xC2\xB0";
-inline constexpr std::string_view kDegreeSignCp437 = "\xF8";
 
 // The screen's number form (a blank or "-" first, "D" before an exponent) or a CSV field's (no
 // blank, "E"): the same digits, as the batch's result fields have the screen's.

@@ -1,7 +1,8 @@
 // The angle of a point against MPFR: every argument the curve's elements can hand it, and the
 // places where such a function goes wrong (the octant and quadrant seams, the seams of the
 // reduction, tiny and huge ratios), within one unit in the last place of the extended format.
-#include "numeric/angles.h"
+#include "numeric/angle_kernels.h"
+#include "numeric/extended.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,8 @@
 namespace quorvel {
 namespace {
 
+using angle_kernel::AngleOf;
+using PolarAngle = angle_kernel::PolarAngleIn<Extended>;
 using mpfr_value::ExtendedUlps;
 using mpfr_value::FromExtended;
 using mpfr_value::Value;
@@ -118,7 +121,7 @@ TEST(AngleOf, GivesTheAxesAndTheOriginExactly) {
   for (const Case& c : {Case{0, 1, 0}, Case{1, 0, 90}, Case{0, -1, 180}, Case{-1, 0, 270},
                         Case{-0.0, 1, 0}, Case{0, 0, 0}, Case{3e300, 0, 90}}) {
     SCOPED_TRACE(testing::Message() << "y " << c.y << ", x " << c.x);
-    const PolarAngle angle = AngleOf(c.y, c.x);
+    const PolarAngle angle = AngleOf(Extended(c.y), Extended(c.x));
     EXPECT_EQ(static_cast<double>(angle.degrees), c.degrees);
     if (c.degrees == 0) {
       EXPECT_EQ(static_cast<double>(angle.radians), 0);

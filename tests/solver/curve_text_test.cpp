@@ -46,9 +46,7 @@ TEST(DegreesMinutesSecondsText, TakesTheDegreeSignOfTheCaller) {
   EXPECT_EQ(DegreesMinutesSecondsText(90, kDegreeSignUtf8),
             "90\xC2\xB0"
             "00'00.0\"");
-  EXPECT_EQ(DegreesMinutesSecondsText(90, kDegreeSignCp437),
-            "90\xF8"
-            "00'00.0\"");
+  EXPECT_EQ(DegreesMinutesSecondsText(90, "d"), "90d00'00.0\"");
 }
 
 TEST(DirectionDmsText, ShowsAFullTurnAsNoTurn) {
