@@ -58,14 +58,6 @@ bool Finite(const SketchSolution& s) {
          s.radius > 0;
 }
 
-// A dot's height over its width: half the cell's, as a cell is two dots wide and four tall. A
-// shape no terminal has is taken as the usual one rather than squeeze the picture to a line.
-double DotAspectOf(double cellAspect) {
-  constexpr double kUsualCellAspect = 2;
-  const bool plausible = cellAspect >= 0.5 && cellAspect <= 8;
-  return (plausible ? cellAspect : kUsualCellAspect) / 2;
-}
-
 }  // namespace
 
 SketchFrame::SketchFrame(SketchLabels labels, double left, double bottom, double dotWidth,
@@ -136,7 +128,8 @@ SketchPlan PlanSketch(const SketchInput& input, int width, int height, double ce
     }
   }
 
-  const double dotAspect = DotAspectOf(cellAspect);
+  // A cell is two dots wide and four tall.
+  const double dotAspect = cellAspect / 2;
   const double dotsWide = 2.0 * plan.width;
   const double dotsHigh = 4.0 * plan.areaRows;
   const double usableWide = std::max(dotsWide - 2 * kInsetDots, 1.0);

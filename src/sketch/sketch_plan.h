@@ -83,8 +83,8 @@ struct SketchPlan {
   int LegendRow() const { return areaRows + static_cast<int>(elements.size()); }
 };
 
-// `cellAspect`: a terminal cell's height over its width on the screen (2 where the terminal does
-// not say), so that circles come out round and angles true.
+// `cellAspect`: a terminal cell's height over its width on the screen, as the terminal measures
+// it (a shape no font has is left out there), so that circles come out round and angles true.
 SketchPlan PlanSketch(const SketchInput& input, int width, int height, double cellAspect);
 
 }  // namespace quorvel
