@@ -102,12 +102,11 @@ class BatchRun {
     }
     // Files without rows still say what their rows would be.
     if (!tableBegun_ && rowlessFileRead_) {
-      TableLayout layout;
-      layout.xyNames = options_.xyNames;
-      layout.decimalComma = options_.decimalComma;
-      layout.separator = options_.separator.value_or(
-          options_.decimalComma ? RowSeparator::kSemicolon : RowSeparator::kComma);
-      BeginTable(layout, {}, false, false);
+      BeginTable(
+          OptionsLayout(options_.separator.value_or(options_.decimalComma ? RowSeparator::kSemicolon
+                                                                          : RowSeparator::kComma),
+                        options_),
+          {}, false, false);
     }
     if (outputError_ == 0)
       ReportProgressEnd();

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "batch/block_processor.h"
 #include "batch/record_end.h"
@@ -22,6 +24,14 @@ bool TooLongWithin(const std::vector<std::uint32_t>& tooLong, std::uint32_t firs
                    std::uint32_t last) {
   return std::any_of(tooLong.begin(), tooLong.end(),
                      [&](std::uint32_t line) { return line >= first && line <= last; });
+}
+
+FileStart NoLayout(std::uint32_t line, std::string error) {
+  FileStart start;
+  start.found = FileStart::Found::kNoLayout;
+  start.lines = line;
+  start.error = std::move(error);
+  return start;
 }
 
 std::string_view WithoutCr(const char* from, const char* to) {
@@ -104,12 +114,14 @@ FileStart FileStartFinder::Scan(LineBlock& block) {
         static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
     const std::string_view row = WithoutCr(p, lineEnd);
     if (TooLongWithin(block.tooLong, line, line) || row.size() > kLongestLine) {
-      // Nothing can be learnt from it: the row of data that it is gets the first six columns,
-      // or the header's.
+      // Nothing can be learnt from it: the row of data that it is gets the columns the options
+      // give, or the header's.
       if (!header_) {
-        layout_ = TableLayout{};
-        layout_.separator = options_.separator.value_or(RowSeparator::kComma);
-        layout_.xyNames = options_.xyNames;
+        LayoutChoice choice =
+            LayoutWithoutFirstRow(options_.separator.value_or(RowSeparator::kComma), options_);
+        if (!choice.layout)
+          return NoLayout(line, std::move(choice.error));
+        layout_ = *choice.layout;
       }
       return RowsFrom(block, at, line);
     }
@@ -127,13 +139,9 @@ FileStart FileStartFinder::Scan(LineBlock& block) {
       if (!found)
         return Keep(block, at, line);
       separator = *found;
-      if (options_.decimalComma && separator == RowSeparator::kComma) {
-        FileStart start;
-        start.found = FileStart::Found::kNoLayout;
-        start.lines = line;
-        start.error = "the separator is the comma, and --decimal-comma needs another: ';' or tab";
-        return start;
-      }
+      if (options_.decimalComma && separator == RowSeparator::kComma)
+        return NoLayout(
+            line, "the separator is the comma, and --decimal-comma needs another: ';' or tab");
     }
     const RecordEnds ends(separator);
     const RecordEnds::End recordEnd = ends.Find(p, end, kLongestLine);
@@ -149,20 +157,14 @@ FileStart FileStartFinder::Scan(LineBlock& block) {
       return RowsFrom(block, at, line);
     }
     crLf_ = row.size() < static_cast<std::size_t>(lineEnd - p);
+    // A quote left open: the row of data that it begins tells nothing of the layout.
+    LayoutChoice choice = whole ? ChooseLayout(record, separator, options_)
+                                : LayoutWithoutFirstRow(separator, options_);
+    if (!choice.layout)
+      return NoLayout(line, std::move(choice.error));
     if (!whole) {
-      // A quote left open: the row of data that it begins gets the first six columns.
-      layout_ = TableLayout{};
-      layout_.separator = separator;
-      layout_.xyNames = options_.xyNames;
+      layout_ = *choice.layout;
       return RowsFrom(block, at, line);
-    }
-    LayoutChoice choice = ChooseLayout(record, separator, options_);
-    if (!choice.layout) {
-      FileStart start;
-      start.found = FileStart::Found::kNoLayout;
-      start.lines = line;
-      start.error = std::move(choice.error);
-      return start;
     }
     layout_ = *choice.layout;
     if (!layout_.header) {

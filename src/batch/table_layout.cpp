@@ -47,8 +47,8 @@ std::string Fields(std::size_t count, bool header) {
 }
 
 // The columns --columns names: positions from 1 within the first row, or names of the header;
-// each column once.
-std::string ColumnsByOption(const std::vector<RowField>& fields, const BatchOptions& options,
+// each column once. Without `fields`, the first row could not be read, and only positions choose.
+std::string ColumnsByOption(const std::vector<RowField>* fields, const BatchOptions& options,
                             TableLayout& layout) {
   for (std::size_t k = 0; k < kCoordinates; ++k) {
     const std::string& column = options.columns[k];
@@ -56,15 +56,19 @@ std::string ColumnsByOption(const std::vector<RowField>& fields, const BatchOpti
       const std::size_t position = static_cast<std::size_t>(std::stoi(column));
       if (position == 0)
         return "--columns counts the columns from 1, not from 0";
-      if (position > fields.size())
+      if (fields && position > fields->size())
         return "--columns names column " + std::to_string(position) + ", but " +
-               Fields(fields.size(), layout.header);
+               Fields(fields->size(), layout.header);
       layout.columns[k] = position - 1;
+    } else if (!fields) {
+      return "--columns names the column '" + PrintableText(column) +
+             "', but the first row, too long or with a quote never closed, names none; give "
+             "positions instead";
     } else if (!layout.header) {
       return "--columns names the column '" + PrintableText(column) +
              "', but the first row is no header (it holds a number); give positions instead";
-    } else if (const auto position = Find(fields, column)) {
-      if (Find(fields, column, *position + 1))
+    } else if (const auto position = Find(*fields, column)) {
+      if (Find(*fields, column, *position + 1))
         return "the header names the column '" + PrintableText(column) + "' twice";
       layout.columns[k] = *position;
     } else {
@@ -138,12 +142,29 @@ PlainDigits ReadFieldNumber(std::string_view text, bool decimalComma,
   return ReadPlainDigits(typed);
 }
 
-LayoutChoice ChooseLayout(std::string_view firstRow, RowSeparator separator,
-                          const BatchOptions& options) {
+TableLayout OptionsLayout(RowSeparator separator, const BatchOptions& options) {
   TableLayout layout;
   layout.decimalComma = options.decimalComma;
   layout.separator = separator;
   layout.xyNames = options.xyNames;
+  return layout;
+}
+
+LayoutChoice LayoutWithoutFirstRow(RowSeparator separator, const BatchOptions& options) {
+  TableLayout layout = OptionsLayout(separator, options);
+  if (!options.columns.empty()) {
+    std::string error = ColumnsByOption(nullptr, options, layout);
+    if (!error.empty())
+      return {std::nullopt, std::move(error)};
+    layout.width =
+        std::max(kCoordinates, *std::max_element(layout.columns.begin(), layout.columns.end()) + 1);
+  }
+  return {layout, {}};
+}
+
+LayoutChoice ChooseLayout(std::string_view firstRow, RowSeparator separator,
+                          const BatchOptions& options) {
+  TableLayout layout = OptionsLayout(separator, options);
   RowSplitter splitter(layout.separator);
   const std::vector<RowField>& fields = splitter.Split(firstRow);
   layout.header = std::none_of(fields.begin(), fields.end(), [&](const RowField& field) {
@@ -151,7 +172,7 @@ LayoutChoice ChooseLayout(std::string_view firstRow, RowSeparator separator,
   });
   std::string error;
   if (!options.columns.empty())
-    error = ColumnsByOption(fields, options, layout);
+    error = ColumnsByOption(&fields, options, layout);
   else if (layout.header)
     error = ColumnsByHeader(fields, options, layout);
   if (!error.empty())

@@ -41,6 +41,14 @@ struct LayoutChoice {
 LayoutChoice ChooseLayout(std::string_view firstRow, RowSeparator separator,
                           const BatchOptions& options);
 
+// What every layout starts from: the separator, and the options' decimal comma and labels.
+TableLayout OptionsLayout(RowSeparator separator, const BatchOptions& options);
+
+// The layout of a file whose first row with content cannot be read (longer than a line may be,
+// or a quote in it never closed): the options' layout, with the columns --columns gives by
+// position, else the first six; names cannot be found there, and are refused.
+LayoutChoice LayoutWithoutFirstRow(RowSeparator separator, const BatchOptions& options);
+
 // Reads the numbers of the file with a decimal comma when the options leave it open, the
 // separator is a semicolon or a Tab and the coordinates of its first row of data that hold a
 // mark each hold one comma and no point, as a spreadsheet's import guesses it.

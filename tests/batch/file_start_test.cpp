@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -237,6 +238,48 @@ TEST(FileStart, AnOverlongFirstLineIsARowOfTheFirstSixColumnsAndTheLaterOnesAreC
   EXPECT_EQ(start.layout.width, 6u);
   EXPECT_EQ(block.data.substr(block.begin), "\n0,0,2,0,0,2\n\n");
   EXPECT_EQ(block.tooLong, (std::vector<std::uint32_t>{0, 2}));
+}
+
+// A first row that tells nothing, too long to be kept or with a quote that never closes, still
+// leaves the rows to the options: their columns by position and their decimal comma; a column
+// by name has no header to be found in.
+TEST(FileStart, AFirstRowThatCannotBeReadLeavesTheRowsToTheOptions) {
+  struct Case {
+    const char* name;
+    std::vector<std::uint32_t> tooLong;
+    std::string data;
+  };
+  const Case cases[] = {
+      {"an overlong first line", {0}, "\n0;2;1;1;0;0\n"},
+      {"a quote that never closes", {}, "x;\"open\n0;2;1;1;0;0\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BatchOptions options;
+    options.separator = RowSeparator::kSemicolon;
+    options.decimalComma = true;
+    options.columns = {"6", "5", "4", "3", "2", "7"};
+    LineBlock block;
+    block.data = c.data;
+    block.tooLong = c.tooLong;
+    block.last = true;
+    const FileStart start = FileStartFinder(options).Look(block);
+    ASSERT_EQ(start.found, FileStart::Found::kRows);
+    EXPECT_TRUE(start.layout.decimalComma);
+    EXPECT_EQ(start.layout.columns, (std::array<std::size_t, 6>{5, 4, 3, 2, 1, 6}));
+    EXPECT_EQ(start.layout.width, 7u);
+    EXPECT_TRUE(start.layout.columnsChosen);
+
+    options.columns = {"n1", "e1", "n2", "e2", "n3", "e3"};
+    block.data = c.data;
+    block.begin = 0;
+    block.tooLong = c.tooLong;
+    const FileStart named = FileStartFinder(options).Look(block);
+    EXPECT_EQ(named.found, FileStart::Found::kNoLayout);
+    EXPECT_EQ(named.error,
+              "--columns names the column 'n1', but the first row, too long or with a quote never "
+              "closed, names none; give positions instead");
+  }
 }
 
 }  // namespace
