@@ -128,7 +128,8 @@ template <bool kKeepResumes>
         result.openRecord = static_cast<std::size_t>(p - block.data.data());
         return;
       } else {
-        openQuote = record.kind == RecordEnds::Kind::kOpen
+        // Open to the end of the file, or up to a line too long to be kept.
+        openQuote = record.kind == RecordEnds::Kind::kOpen && tooLong == block.tooLong.end()
                         ? "a quote opened here is never closed"
                         : "a quote opened here is not closed within 1 MiB";
       }

@@ -122,6 +122,13 @@ TEST(BlockProcessor, ARecordStillOpenAtTheEndOfABlockIsLeftUnlessTheFileEndsTher
   EXPECT_FALSE(result.openRecord.has_value());
   ASSERT_EQ(result.failures.size(), 1u);
   EXPECT_EQ(result.failures[0].line, 3u);
+  // Up to a line too long to be kept, the quote is open past 1 MiB, not to the file's end.
+  block.data = "3,7,3,1,5,1,\"open\n\n";  // the overlong line stands as an empty one
+  block.tooLong = {1};
+  processor.Process(block, result);
+  EXPECT_EQ(result.output.View(),
+            "3,7,3,1,5,1,open,,,,field 7: a quote opened here is not closed within 1 MiB\n"
+            ",,,,,,,,,,line longer than 1 MiB\n");
 }
 
 // The output's fields are those of the table's columns, in its order, whatever the order of the
