@@ -1,6 +1,8 @@
 #include "printer/destination_lookup.h"
 
 #include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 #include <cctype>
 #include <chrono>
@@ -29,26 +31,33 @@ const char* GivePassword(const char*, http_t*, const char*, const char*, void* d
   return credentials->password.c_str();
 }
 
-// While libcups asks the scheduler in its own way, it is told the scheduler by the address its
-// name was found at: for a destination that is not one of the scheduler's queues, libcups asks
-// again on a connection of its own, and would look the name up again first, beyond the
-// program's deadline. A scheduler that must be spoken to over TLS keeps its name, which the
-// certificate is checked against.
+// While libcups asks the scheduler in its own way, it is told the scheduler by the address the
+// program's connection reached: for a destination that is not one of the scheduler's queues,
+// libcups asks again on a connection of its own, and would look the name up again first, beyond
+// the program's deadline, or try first an address of the name's where nobody answers. A
+// scheduler that must be spoken to over TLS keeps its name, which the certificate is checked
+// against.
 class SchedulerByAddress {
  public:
-  SchedulerByAddress(const CupsLibrary& cups, const IppServer& server) : cups_(cups) {
+  SchedulerByAddress(const CupsLibrary& cups, const IppServer& server, int socket) : cups_(cups) {
     if (server.addresses == nullptr || server.encryption == HTTP_ENCRYPTION_REQUIRED ||
         server.encryption == HTTP_ENCRYPTION_ALWAYS)
       return;
-    const http_addr_t& address = server.addresses->addr;
+    sockaddr_storage peer{};
+    socklen_t length = sizeof peer;
+    if (::getpeername(socket, reinterpret_cast<sockaddr*>(&peer), &length) != 0)
+      return;
     char text[INET6_ADDRSTRLEN] = "";
     std::string numeric;
-    if (address.addr.sa_family == AF_INET &&
-        ::inet_ntop(AF_INET, &address.ipv4.sin_addr, text, sizeof text) != nullptr)
+    if (peer.ss_family == AF_INET &&
+        ::inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in&>(peer).sin_addr, text,
+                    sizeof text) != nullptr) {
       numeric = text;
-    else if (address.addr.sa_family == AF_INET6 && address.ipv6.sin6_scope_id == 0 &&
-             ::inet_ntop(AF_INET6, &address.ipv6.sin6_addr, text, sizeof text) != nullptr)
-      numeric = std::string("[") + text + "]";
+    } else if (peer.ss_family == AF_INET6) {
+      const auto& ipv6 = reinterpret_cast<const sockaddr_in6&>(peer);
+      if (ipv6.sin6_scope_id == 0 && ::inet_ntop(AF_INET6, &ipv6.sin6_addr, text, sizeof text))
+        numeric = std::string("[") + text + "]";
+    }
     if (numeric.empty() || numeric == server.host)
       return;
     cups_.cupsSetServer((numeric + ":" + std::to_string(server.port)).c_str());
@@ -163,7 +172,7 @@ IppTarget DestinationLookup::FromScheduler(const PrinterChoice& choice) {
   connection_.SetLibraryWait(kLookupWait);
   connection_.LimitReading(kLookupLargest);
   chosen_ = connection_.ByLibrary([&] {
-    const SchedulerByAddress byAddress(cups_, target.server);
+    const SchedulerByAddress byAddress(cups_, target.server, cups_.httpGetFd(connection_.http()));
     return cups_.cupsGetNamedDest(connection_.http(), name.empty() ? nullptr : name.c_str(),
                                   instance.empty() ? nullptr : instance.c_str());
   });

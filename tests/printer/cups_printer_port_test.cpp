@@ -242,6 +242,17 @@ TEST_F(CupsPrinterPortTest, EveryRefusalIsAFaultWithAShortReasonAndPrintsNothing
     EXPECT_EQ(cupsd_->Printed(name), "") << name;
 }
 
+// The scheduler by its host's name: libcups' own questions, for a destination that is no queue,
+// go to the address the program's connection reached, and the answers are the scheduler's.
+TEST_F(CupsPrinterPortTest, ASchedulerByNameIsAskedAtTheAddressTheConnectionReached) {
+  AddQueue("byname");
+  UseServer("localhost:" + std::to_string(cupsd_->port()));
+  EXPECT_EQ(PrintTo({Kind::kDestination, "nosuch"}), "printer nosuch: no such destination");
+  EXPECT_EQ(PrintTo({Kind::kDestination, "byname/nosuch"}), "");
+  ASSERT_TRUE(cupsd_->WaitForJobs("byname", 1));
+  EXPECT_EQ(cupsd_->Printed("byname"), kPrintedReport);
+}
+
 TEST_F(CupsPrinterPortTest, NobodyAtTheAddressIsAFaultAtOnce) {
   const int port = FreeLoopbackPort();
   const std::string at = "127.0.0.1:" + std::to_string(port);
