@@ -15,6 +15,7 @@
 #include "app/command_line.h"
 #include "app/locale_decimal.h"
 #include "app/program.h"
+#include "base/end_by_signal.h"
 #include "base/fault.h"
 #include "base/system_clock.h"
 #include "base/write_all.h"
@@ -71,19 +72,6 @@ int RunBatchCommand(int argc, char** argv) {
   }
 }
 
-// Ends the process by the signal that asked it to stop, by that signal's default action, so that
-// a shell running it in a loop sees the interruption and stops too.
-[[noreturn]] void DieOf(int signal) {
-  std::signal(signal, SIG_DFL);
-  sigset_t only;
-  sigemptyset(&only);
-  sigaddset(&only, signal);
-  ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
-  ::raise(signal);
-  // Not reached unless the signal's default is to do nothing: end as the number says.
-  std::_Exit(128 + signal);
-}
-
 // Runs the calculator on the terminal. Whatever ends the run, the terminal is handed back before
 // anything is reported, so the report lands on the user's own screen.
 int RunOnTerminal(Terminal& terminal, const PrinterChoice& printerChoice) {
@@ -120,7 +108,7 @@ int RunOnTerminal(Terminal& terminal, const PrinterChoice& printerChoice) {
     terminal.Restore();
     if (exit.signal != 0) {
       sayLastPrinterFault.Say();  // the process ends before any destructor runs
-      DieOf(exit.signal);
+      EndBySignal(exit.signal);
     }
     return exit.status;
   } catch (const Fault& fault) {

@@ -1,6 +1,5 @@
 #include "batch/stop_signals.h"
 
-#include <pthread.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,6 +7,7 @@
 #include <cerrno>
 #include <stdexcept>
 
+#include "base/end_by_signal.h"
 #include "base/ready_io.h"
 #include "base/write_all.h"
 
@@ -23,21 +23,6 @@ std::atomic<bool> installed = false;
 static_assert(std::atomic<int>::is_always_lock_free);
 
 constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
-
-// Ends the process by the signal's default action; only async-signal-safe calls, for the
-// handler calls it too.
-[[noreturn]] void EndBySignal(int signal) {
-  struct sigaction standard {};
-  standard.sa_handler = SIG_DFL;
-  sigemptyset(&standard.sa_mask);
-  ::sigaction(signal, &standard, nullptr);
-  sigset_t only;
-  sigemptyset(&only);
-  sigaddset(&only, signal);
-  ::pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
-  ::raise(signal);
-  ::_exit(128 + signal);  // not reached: the default action of each of them ends the process
-}
 
 void EndIfAsked() {
   if (const int signal = stopSignal.load(); signal != 0)
