@@ -1,20 +1,8 @@
 #include "batch/column_order.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace quorvel {
-
-namespace {
-
-bool SameName(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
-}  // namespace
 
 FileColumns ColumnsOfFile(const TableLayout& layout, const std::optional<std::string>& header) {
   FileColumns columns;

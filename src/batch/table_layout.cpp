@@ -1,6 +1,7 @@
 #include "batch/table_layout.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 #include "base/printable_text.h"
@@ -17,13 +18,6 @@ constexpr Names kNeNames = {"n1", "e1", "n2", "e2", "n3", "e3"};
 constexpr Names kXyNames = {"x1", "y1", "x2", "y2", "x3", "y3"};
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
-bool SameName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
-}
 
 // The position of the first field of that name from `from` on, in any case.
 std::optional<std::size_t> Find(const std::vector<RowField>& header, std::string_view name,
@@ -160,6 +154,13 @@ LayoutChoice LayoutWithoutFirstRow(RowSeparator separator, const BatchOptions& o
         std::max(kCoordinates, *std::max_element(layout.columns.begin(), layout.columns.end()) + 1);
   }
   return {layout, {}};
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
 }
 
 LayoutChoice ChooseLayout(std::string_view firstRow, RowSeparator separator,

@@ -41,6 +41,9 @@ struct LayoutChoice {
 LayoutChoice ChooseLayout(std::string_view firstRow, RowSeparator separator,
                           const BatchOptions& options);
 
+// Whether two column names are the same, in any case of ASCII letters.
+bool SameName(std::string_view a, std::string_view b);
+
 // What every layout starts from: the separator, and the options' decimal comma and labels.
 TableLayout OptionsLayout(RowSeparator separator, const BatchOptions& options);
 
