@@ -201,8 +201,9 @@ TEST(BatchCommand, HelpDescribesTheBatchMode) {
   EXPECT_THAT(run.output, HasSubstr("--batch"));
   EXPECT_THAT(run.output, HasSubstr("--places=P"));
   EXPECT_THAT(run.output, HasSubstr("--xy"));
-  for (const char* option : {"--separator=", "--output-separator=", "--decimal-comma",
-                             "--decimal-point", "--columns=", "--skip-errors", "--curve", "--jobs="})
+  for (const char* option :
+       {"--separator=", "--output-separator=", "--decimal-comma", "--decimal-point",
+        "--columns=", "--skip-errors", "--curve", "--jobs="})
     EXPECT_THAT(run.output, HasSubstr(option));
   EXPECT_EQ(RunQuorvel({"--batch", "--help"}).output, run.output);
 }
