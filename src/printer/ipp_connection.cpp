@@ -309,17 +309,22 @@ void IppConnection::Post(const std::string& resource, const std::string& body) {
   AfterWait();
 }
 
+bool IppConnection::AnswerReadable() {
+  const bool late = Late();
+  if (Readable(late ? 0 : static_cast<int>(kWaitSlice.count())))
+    return true;
+  if (late)
+    FailTimeout();
+  return false;
+}
+
 // Reads the answer's status line and fields one line at a time, past any interim answers.
 int IppConnection::ReadStatus() {
   http_t* http = http_.get();
-  const int sliceMs = static_cast<int>(kWaitSlice.count());
   for (int lines = 0;; ++lines) {
     if (lines > kMostHeaderLines)
       Fail("answer too large");
-    const bool late = Late();
-    if (!Readable(late ? 0 : sliceMs)) {
-      if (late)
-        FailTimeout();
+    if (!AnswerReadable()) {
       --lines;
       continue;
     }
@@ -343,16 +348,11 @@ int IppConnection::ReadStatus() {
 // Reads the answer's body to its end.
 std::string IppConnection::ReadBody() {
   http_t* http = http_.get();
-  const int sliceMs = static_cast<int>(kWaitSlice.count());
   std::string body;
   char piece[32768];
   while (cups_.httpGetState(http) != HTTP_STATE_WAITING) {
-    const bool late = Late();
-    if (!Readable(late ? 0 : sliceMs)) {
-      if (late)
-        FailTimeout();
+    if (!AnswerReadable())
       continue;
-    }
     const ssize_t n = ByLibrary([&] { return cups_.httpRead2(http, piece, sizeof piece); });
     AfterWait();
     if (n < 0)

@@ -135,6 +135,9 @@ class IppConnection {
   // Waits up to `ms` for something to read, or for a signal of the user's; true when there is
   // something to read (or the connection has failed, for libcups to say so).
   bool Readable(int ms);
+  // Waits a slice for more of the answer: true when there is some; past the deadline, only what
+  // has come is read, and then the deadline's fault.
+  bool AnswerReadable();
   // Waits up to `ms` for the descriptor to be readable, or for a signal of the user's; true when
   // the descriptor is (or has failed).
   bool WaitFor(int fd, int ms);
