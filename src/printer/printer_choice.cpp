@@ -144,14 +144,8 @@ std::unique_ptr<PrinterPort> MakePrinterPort(const PrinterChoice& choice,
 }
 
 std::string PrinterName(const PrinterChoice& choice) {
-  switch (choice.kind) {
-    case PrinterChoice::Kind::kDefault:
-      return "the default destination";
-    case PrinterChoice::Kind::kAddress:
-      return ChoiceLabel(choice);
-    default:
-      return choice.value;
-  }
+  return choice.kind == PrinterChoice::Kind::kDefault ? "the default destination"
+                                                      : ChoiceLabel(choice);
 }
 
 }  // namespace quorvel
