@@ -225,17 +225,8 @@ void BlockProcessor::ProcessRow(std::string_view row, std::uint32_t line, BlockR
 // The results in the order of ResultColumnNames, each after a separator. Most are written with
 // a point, unquoted: that way costs nothing beside the digits, and is the caller's to take.
 char* BlockProcessor::WriteResults(const CircleSolution& solution, char* out) const {
-  for (const double x : {solution.centerA, solution.centerB, solution.radius}) {
-    *out++ = separator_;
-    if (quoteResults_)
-      *out++ = '"';
-    char* const start = out;
-    out = WriteResultField(x, places_, out);
-    if (decimalCommaOut_)
-      std::replace(start, out, '.', ',');
-    if (quoteResults_)
-      *out++ = '"';
-  }
+  for (const double x : {solution.centerA, solution.centerB, solution.radius})
+    out = WriteResultCell(x, places_, decimalCommaOut_, quoteResults_, separator_, out);
   return out;
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "solver/curve_text.h"
+#include "solver/round_to.h"
 
 namespace quorvel {
 
@@ -14,22 +15,6 @@ namespace {
 char* WriteText(std::string_view text, char* out) {
   std::memcpy(out, text.data(), text.size());
   return out + text.size();
-}
-
-// A number's text after the separator, with the point turned into a comma when asked for, and
-// quoted when the comma is also the separator.
-char* WriteNumber(const std::string& text, bool decimalComma, bool quoted, char separator,
-                  char* out) {
-  *out++ = separator;
-  if (quoted)
-    *out++ = '"';
-  char* const start = out;
-  out = WriteText(text, out);
-  if (decimalComma)
-    std::replace(start, out, '.', ',');
-  if (quoted)
-    *out++ = '"';
-  return out;
 }
 
 }  // namespace
@@ -50,11 +35,10 @@ std::string CurveHeader(AxisLabels labels, char separator) {
 }
 
 // The elements come from the stored doubles the screen's panel takes them from, the points as
-// read and the solver's centre and radius, so that both show the same digits. The lengths and the
-// central angle take the results' short way: WriteResultField writes ElementNumberText's field
-// text digit for digit (tests/batch/result_field_test.cpp checks it at every places) in well under
-// half the time, and the texts are most of what --curve adds to a row. The chord's direction
-// takes DirectionNumberText, which shows a direction that rounds to 360 as 0.
+// read and the solver's centre and radius, so that both show the same digits. The numbers take
+// the results' short way: WriteResultField writes ElementNumberText's field text digit for digit
+// (tests/batch/result_field_test.cpp checks it at every places) in well under half the time, and
+// the texts are most of what --curve adds to a row.
 char* WriteCurveFields(const Triangle& points, const CircleSolution& circle, AxisLabels labels,
                        std::int16_t places, bool decimalComma, bool quoted, char separator,
                        char* out) {
@@ -62,15 +46,7 @@ char* WriteCurveFields(const Triangle& points, const CircleSolution& circle, Axi
   if (!elements)
     return std::fill_n(out, kCurveColumns, separator);
   const auto number = [&](double value, char* at) {
-    *at++ = separator;
-    if (quoted)
-      *at++ = '"';
-    char* end = WriteResultField(value, places, at);
-    if (decimalComma)
-      std::replace(at, end, '.', ',');
-    if (quoted)
-      *end++ = '"';
-    return end;
+    return WriteResultCell(value, places, decimalComma, quoted, separator, at);
   };
   out = number(elements->deltaDegrees, out);
   out = number(elements->arcLength, out);
@@ -84,9 +60,9 @@ char* WriteCurveFields(const Triangle& points, const CircleSolution& circle, Axi
   out = number(elements->middleOrdinate, out);
   *out++ = separator;
   out = WriteText(TurnText(elements->turn), out);
-  return WriteNumber(
-      DirectionNumberText(elements->chordDirectionDegrees, places, NumberForm::kField),
-      decimalComma, quoted, separator, out);
+  // A direction that rounds to 360 is 0, as DirectionNumberText shows it.
+  const double direction = elements->chordDirectionDegrees;
+  return number(RoundTo(direction, places) >= 360 ? 0.0 : direction, out);
 }
 
 }  // namespace quorvel

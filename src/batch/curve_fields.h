@@ -16,10 +16,6 @@ namespace quorvel {
 // counter-clockwise) with X/Y.
 inline constexpr std::size_t kCurveColumns = 8;
 
-// The most characters the curve's columns of a row take, their separators included: seven
-// numbers and "right".
-inline constexpr std::size_t kLongestCurveFields = 7 * (kLongestResultField + 1) + 6;
-
 // The labels the table names the coordinates by (the header's names, else --xy).
 AxisLabels BatchAxisLabels(bool xyNames);
 
@@ -27,12 +23,11 @@ AxisLabels BatchAxisLabels(bool xyNames);
 std::string CurveHeader(AxisLabels labels, char separator);
 
 // Writes the curve's columns for the circle the solver stored for these points, each after the
-// separator, and returns the end of what it wrote; `out` has room for kLongestCurveFields
-// characters. The numbers are the panel's for the same places, in a CSV field's form (no blank,
-// E for D), with a decimal comma when asked for, quoted when `quoted` (a decimal comma where the
-// separator is a comma too); an element that does not exist is an empty
-// field: the tangent and the external distance from 180 degrees on, every one for points on one
-// line.
+// separator, and returns the end of what it wrote; `out` has room for kCurveColumns result cells
+// (WriteResultCell). The numbers are the panel's for the same places, in a CSV field's form (no
+// blank, E for D), with a decimal comma when asked for, quoted when `quoted` (a decimal comma where
+// the separator is a comma too); an element that does not exist is an empty field: the tangent and
+// the external distance from 180 degrees on, every one for points on one line.
 char* WriteCurveFields(const Triangle& points, const CircleSolution& circle, AxisLabels labels,
                        std::int16_t places, bool decimalComma, bool quoted, char separator,
                        char* out);

@@ -1,5 +1,6 @@
 #include "batch/result_field.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -111,6 +112,20 @@ char* WriteResultField(double x, std::int16_t places, char* out) {
   const double exact = static_cast<double>(units);
   return WriteDecimal(x < 0, static_cast<std::uint64_t>(static_cast<std::int64_t>(exact)), places,
                       out);
+}
+
+char* WriteResultCell(double x, std::int16_t places, bool decimalComma, bool quoted, char separator,
+                      char* out) {
+  *out++ = separator;
+  if (quoted)
+    *out++ = '"';
+  char* const start = out;
+  out = WriteResultField(x, places, out);
+  if (decimalComma)
+    std::replace(start, out, '.', ',');
+  if (quoted)
+    *out++ = '"';
+  return out;
 }
 
 }  // namespace quorvel

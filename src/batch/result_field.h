@@ -15,4 +15,9 @@ inline constexpr std::size_t kLongestResultField = 23;
 // takes, for D.
 char* WriteResultField(double x, std::int16_t places, char* out);
 
+// The same field after a separator, with a decimal comma when asked for, quoted when `quoted`
+// (a decimal comma where the separator is a comma too); room for kLongestResultField + 3.
+char* WriteResultCell(double x, std::int16_t places, bool decimalComma, bool quoted, char separator,
+                      char* out);
+
 }  // namespace quorvel
