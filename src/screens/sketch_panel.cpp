@@ -39,7 +39,7 @@ SketchInput InputOf(const Session& session) {
   SketchInput input;
   for (int field = 1; field <= 6; ++field)
     input.entries[static_cast<std::size_t>(field - 1)] = state.entries[field];
-  input.labels = state.xyMode == 0 ? SketchLabels::kNorthEast : SketchLabels::kXY;
+  input.labels = AxisLabelsOf(state);
   if (session.calculated && SolvedForTheseEntries(state)) {
     if (state.noSolution == 0)
       input.solution = {SketchSolution::Kind::kCircle, state.centerA, state.centerB, state.radius};

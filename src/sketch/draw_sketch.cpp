@@ -310,11 +310,10 @@ void DrawBrailleBar(SketchGrid& grid, int row, int start, int dots) {
 // The axes named and pointed, then a bar of a round length with that length. The bar's length is
 // the span between the middles of its end marks, true to the dot in braille and to half a cell in
 // ASCII, whose marks fill whole cells.
-void DrawLegend(SketchGrid& grid, const SketchPlan& plan, SketchLabels labels,
-                SketchGlyphs glyphs) {
+void DrawLegend(SketchGrid& grid, const SketchPlan& plan, AxisLabels labels, SketchGlyphs glyphs) {
   const bool unicode = glyphs == SketchGlyphs::kUnicode;
-  const char* up = labels == SketchLabels::kNorthEast ? "N" : "Y";
-  const char* right = labels == SketchLabels::kNorthEast ? "E" : "X";
+  const char* up = labels == AxisLabels::kNorthEast ? "N" : "Y";
+  const char* right = labels == AxisLabels::kNorthEast ? "E" : "X";
   std::u32string legend;
   legend += unicode ? U'\u2191' : U'^';
   legend += CodePoints(up);

@@ -4,14 +4,9 @@
 #include <string>
 #include <vector>
 
-namespace quorvel {
+#include "numeric/axis_labels.h"
 
-// Which label set the entries are typed against: it turns the picture, as the axes are
-// named differently.
-enum class SketchLabels {
-  kNorthEast,  // first coordinate north (up), second east (right)
-  kXY,         // first coordinate X (right), second Y (up)
-};
+namespace quorvel {
 
 // What the solver found for the points shown, if they are the points it was given.
 struct SketchSolution {
@@ -37,7 +32,7 @@ struct SketchElement {
 struct SketchInput {
   std::array<std::string, 6> entries;  // the entry texts as the fields hold them, in field order
   SketchSolution solution;
-  SketchLabels labels = SketchLabels::kNorthEast;
+  AxisLabels labels = AxisLabels::kNorthEast;
   // The elements of the curve from point 1 through 2 to 3, in reading order, each two of them a
   // pair that shares a row where the panel has room for two columns: shown only with the circle.
   std::vector<SketchElement> elements;

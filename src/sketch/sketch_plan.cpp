@@ -29,8 +29,8 @@ struct Upright {
   double up = 0;
 };
 
-Upright UprightOf(SketchLabels labels, double a, double b) {
-  return labels == SketchLabels::kNorthEast ? Upright{b, a} : Upright{a, b};
+Upright UprightOf(AxisLabels labels, double a, double b) {
+  return labels == AxisLabels::kNorthEast ? Upright{b, a} : Upright{a, b};
 }
 
 struct Box {
@@ -60,7 +60,7 @@ bool Finite(const SketchSolution& s) {
 
 }  // namespace
 
-SketchFrame::SketchFrame(SketchLabels labels, double left, double bottom, double dotWidth,
+SketchFrame::SketchFrame(AxisLabels labels, double left, double bottom, double dotWidth,
                          double dotHeight, double offsetX, double offsetY, int areaDotsHigh)
     : labels_(labels),
       left_(left),

@@ -36,7 +36,7 @@ struct ShownPoint {
 class SketchFrame {
  public:
   SketchFrame() = default;
-  SketchFrame(SketchLabels labels, double left, double bottom, double dotWidth, double dotHeight,
+  SketchFrame(AxisLabels labels, double left, double bottom, double dotWidth, double dotHeight,
               double offsetX, double offsetY, int areaDotsHigh);
 
   // Where an entry point (first, second coordinate) falls, in dots.
@@ -49,7 +49,7 @@ class SketchFrame {
   double dotAspect() const { return dotHeight_ / dotWidth_; }
 
  private:
-  SketchLabels labels_ = SketchLabels::kNorthEast;
+  AxisLabels labels_ = AxisLabels::kNorthEast;
   double left_ = 0;    // the lowest rightward coordinate of the view's box
   double bottom_ = 0;  // the lowest upward coordinate of the view's box
   double dotWidth_ = 1;

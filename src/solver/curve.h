@@ -2,14 +2,10 @@
 
 #include <optional>
 
+#include "numeric/axis_labels.h"
 #include "solver/circle.h"
 
 namespace quorvel {
-
-// How the labels name the coordinates of a Point: N/E (a the northing, drawn up; b the easting,
-// drawn right) or X/Y (a drawn right, b drawn up). The same numbers turn opposite ways under the
-// two, and their directions are counted from different axes.
-enum class AxisLabels { kNorthEast, kXY };
 
 // Clockwise (right) or counter-clockwise (left), seen with N or Y up.
 enum class Turn { kRight, kLeft };

@@ -164,7 +164,7 @@ SketchInput WithElements(SketchInput input) {
 struct PictureCase {
   const char* name;
   SketchInput input;
-  SketchLabels labels;
+  AxisLabels labels;
   int width;
   int height;
   SketchGlyphs glyphs;
@@ -188,7 +188,7 @@ TEST_P(SketchPictureTest, DrawsThePanel) {
 INSTANTIATE_TEST_SUITE_P(
     Pictures, SketchPictureTest,
     ::testing::Values(
-        PictureCase{"ATriangleWithItsCircleAndCentreNorthUp", Triangle(), SketchLabels::kNorthEast,
+        PictureCase{"ATriangleWithItsCircleAndCentreNorthUp", Triangle(), AxisLabels::kNorthEast,
                     30, 12, SketchGlyphs::kUnicode, 2,
                     R"(
           ⢀⠠ ⠄⠂⠐ ⠂⠄⡀          |
@@ -204,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
 ↑N →E   ⡧⠤⠤⠤⠤⢼ 2              |
                               |
 )"},
-        PictureCase{"TheSameNumbersAsXAndYTurnThePicture", Triangle(), SketchLabels::kXY, 30, 12,
+        PictureCase{"TheSameNumbersAsXAndYTurnThePicture", Triangle(), AxisLabels::kXY, 30, 12,
                     SketchGlyphs::kUnicode, 2,
                     R"(
           ⢀⣠1⠂⠐ ⠂⠄⠠⢀          |
@@ -220,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(
 ↑Y →X   ⡧⠤⠤⠤⠤⢼ 2              |
                               |
 )"},
-        PictureCase{"WithoutUtf8TheCurveIsDotsAndTheMarkersStay", Triangle(), SketchLabels::kXY, 30,
+        PictureCase{"WithoutUtf8TheCurveIsDotsAndTheMarkersStay", Triangle(), AxisLabels::kXY, 30,
                     12, SketchGlyphs::kAscii, 2,
                     R"(
           ::1.. ....          |
@@ -236,7 +236,7 @@ INSTANTIATE_TEST_SUITE_P(
 ^Y >X   |-----| 2             |
                               |
 )"},
-        PictureCase{"BeforeF10OnlyThePoints", Unsolved(Triangle()), SketchLabels::kXY, 30, 12,
+        PictureCase{"BeforeF10OnlyThePoints", Unsolved(Triangle()), AxisLabels::kXY, 30, 12,
                     SketchGlyphs::kUnicode, 2,
                     R"(
             1                 |
@@ -253,7 +253,7 @@ INSTANTIATE_TEST_SUITE_P(
                               |
 )"},
         PictureCase{"ACircleMuchLargerThanItsPointsIsAnArcWithAnArrowToTheCentre", Huge(),
-                    SketchLabels::kNorthEast, 30, 12, SketchGlyphs::kUnicode, 2,
+                    AxisLabels::kNorthEast, 30, 12, SketchGlyphs::kUnicode, 2,
                     R"(
                               |
                               |
@@ -268,8 +268,8 @@ INSTANTIATE_TEST_SUITE_P(
 ↑N →E   ⡧⠤⠤⠤⠤⠤⠤⡇ 5            |
                               |
 )"},
-        PictureCase{"PointsOnOneLineGetTheLineAndNoCircle", OnOneLine(), SketchLabels::kNorthEast,
-                    30, 12, SketchGlyphs::kUnicode, 2,
+        PictureCase{"PointsOnOneLineGetTheLineAndNoCircle", OnOneLine(), AxisLabels::kNorthEast, 30,
+                    12, SketchGlyphs::kUnicode, 2,
                     R"(
                        ⡠3     |
                      ⡠⠊       |
@@ -284,7 +284,7 @@ INSTANTIATE_TEST_SUITE_P(
 ↑N →E   ⡧⠤⠤⠤⠤⠤⠤⠤⠤⡇ 1          |
                               |
 )"},
-        PictureCase{"OnePointHasNoScale", OnePoint(), SketchLabels::kNorthEast, 30, 8,
+        PictureCase{"OnePointHasNoScale", OnePoint(), AxisLabels::kNorthEast, 30, 8,
                     SketchGlyphs::kUnicode, 2,
                     R"(
                               |
@@ -296,8 +296,8 @@ INSTANTIATE_TEST_SUITE_P(
 ↑N →E                         |
                               |
 )"},
-        PictureCase{"EqualPointsShowTheFirstAndNoLine", ThreeEqual(), SketchLabels::kNorthEast, 30,
-                    8, SketchGlyphs::kUnicode, 2,
+        PictureCase{"EqualPointsShowTheFirstAndNoLine", ThreeEqual(), AxisLabels::kNorthEast, 30, 8,
+                    SketchGlyphs::kUnicode, 2,
                     R"(
                               |
                               |
@@ -308,7 +308,7 @@ INSTANTIATE_TEST_SUITE_P(
 ↑N →E                         |
                               |
 )"},
-        PictureCase{"AllEmptyLeavesOnlyTheAxes", AllEmpty(), SketchLabels::kNorthEast, 30, 6,
+        PictureCase{"AllEmptyLeavesOnlyTheAxes", AllEmpty(), AxisLabels::kNorthEast, 30, 6,
                     SketchGlyphs::kUnicode, 2,
                     R"(
                               |
@@ -318,7 +318,7 @@ INSTANTIATE_TEST_SUITE_P(
 ↑N →E                         |
                               |
 )"},
-        PictureCase{"CoordinatesOf1e12", Trillions(), SketchLabels::kNorthEast, 30, 12,
+        PictureCase{"CoordinatesOf1e12", Trillions(), AxisLabels::kNorthEast, 30, 12,
                     SketchGlyphs::kUnicode, 2,
                     R"(
            ⡀⠄⠂⠐1⠒⠦⢤⣀          |
@@ -334,8 +334,8 @@ INSTANTIATE_TEST_SUITE_P(
 ↑N →E   ⡧⠤⠤⠤⠤⠤⠤⠤⠤⡇ 1e12       |
                               |
 )"},
-        PictureCase{"AMillimetreTriangleAtUtmCoordinates", Millimetre(), SketchLabels::kNorthEast,
-                    30, 12, SketchGlyphs::kUnicode, 2,
+        PictureCase{"AMillimetreTriangleAtUtmCoordinates", Millimetre(), AxisLabels::kNorthEast, 30,
+                    12, SketchGlyphs::kUnicode, 2,
                     R"(
           ⣀⡤⠔⠒⠒⠒⠒⠤⣄⡀          |
        ⢀2⠋⠁        ⠉⠳⣄        |
@@ -351,7 +351,7 @@ INSTANTIATE_TEST_SUITE_P(
                               |
 )"},
         PictureCase{"TheStatusLineAfterAPrint", WithStatus(Triangle(), "printed on office"),
-                    SketchLabels::kXY, 30, 12, SketchGlyphs::kAscii, 2,
+                    AxisLabels::kXY, 30, 12, SketchGlyphs::kAscii, 2,
                     R"(
           ::1.. ....          |
         :::          .        |
@@ -368,7 +368,7 @@ printed on office             |
 )"},
         PictureCase{"TheStatusLineAfterAFault",
                     WithStatus(Triangle(), "printer office: not accepting jobs"),
-                    SketchLabels::kNorthEast, 40, 12, SketchGlyphs::kUnicode, 2, R"(
+                    AxisLabels::kNorthEast, 40, 12, SketchGlyphs::kUnicode, 2, R"(
                ⢀⠠ ⠄⠂⠐ ⠂⠄⡀               |
              ⢀⠂          ⠁⠄⡀            |
             ⡐               ⠄           |
@@ -383,7 +383,7 @@ printed on office             |
 printer office: not accepting jobs      |
 )"},
         PictureCase{"TheBarsEndMarksStandItsLabelApartToTheDot", DotsOfOne(),
-                    SketchLabels::kNorthEast, 30, 12, SketchGlyphs::kUnicode, 2, R"(
+                    AxisLabels::kNorthEast, 30, 12, SketchGlyphs::kUnicode, 2, R"(
            ⡀⠄⠂⠐1⠒⠦⢤⣀          |
         ⠠⠐          ⠑⢦⡀       |
        ⡀⠁             ⠑⡄      |
@@ -398,7 +398,7 @@ printer office: not accepting jobs      |
                               |
 )"},
         PictureCase{"InAsciiTheBarsEndMarksStandItsLabelApartToHalfACell", DotsOfOne(),
-                    SketchLabels::kNorthEast, 30, 12, SketchGlyphs::kAscii, 2, R"(
+                    AxisLabels::kNorthEast, 30, 12, SketchGlyphs::kAscii, 2, R"(
            ....1::::          |
         ..          :::       |
        ..             ::      |
@@ -412,8 +412,8 @@ printer office: not accepting jobs      |
 ^N >E   |----| 10             |
                               |
 )"},
-        PictureCase{"AKittyCellOf9x20PixelsKeepsTheCircleRound", Triangle(),
-                    SketchLabels::kNorthEast, 30, 12, SketchGlyphs::kUnicode, 20.0 / 9, R"(
+        PictureCase{"AKittyCellOf9x20PixelsKeepsTheCircleRound", Triangle(), AxisLabels::kNorthEast,
+                    30, 12, SketchGlyphs::kUnicode, 20.0 / 9, R"(
            ⡀⠄⠂⠐ ⠂⠠ ⠄⡀         |
        ⢀ ⠂⠁          ⠂⠄       |
       ⡀⠂               ⠡      |
@@ -428,7 +428,7 @@ printer office: not accepting jobs      |
                               |
 )"},
         PictureCase{"AfterF10AnEmptyFieldIsMarkedWhereTheSolverTookIt", EmptyFieldSolved(),
-                    SketchLabels::kNorthEast, 30, 12, SketchGlyphs::kUnicode, 2, R"(
+                    AxisLabels::kNorthEast, 30, 12, SketchGlyphs::kUnicode, 2, R"(
           ⢀⠠ ⠄⠂⠐ ⠂⠄⡀          |
         ⢀⠂          ⠐⠠        |
        ⠐              ⠁⠄      |
@@ -443,7 +443,7 @@ printer office: not accepting jobs      |
                               |
 )"},
         PictureCase{"BeforeF10AnEmptyFieldLeavesItsPointUnmarked", Unsolved(EmptyFieldSolved()),
-                    SketchLabels::kNorthEast, 30, 12, SketchGlyphs::kUnicode, 2, R"(
+                    AxisLabels::kNorthEast, 30, 12, SketchGlyphs::kUnicode, 2, R"(
                               |
                               |
                               |
@@ -462,7 +462,7 @@ printer office: not accepting jobs      |
                                "printer ipp://printhost.example.test:631/printers/"
                                "office: no scheduler answering at localhost:631 "
                                "within 10 s"),
-                    SketchLabels::kNorthEast, 30, 12, SketchGlyphs::kUnicode, 2, R"(
+                    AxisLabels::kNorthEast, 30, 12, SketchGlyphs::kUnicode, 2, R"(
            ⡀⠠⠐ ⠂⠐⠠ ⡀          |
          ⠠⠐        ⠐⠠         |
         3⠁           ⢁        |
@@ -477,7 +477,7 @@ e.test:631/printers/office: no|
 scheduler answering at localh…|
 )"},
         PictureCase{"TheElementsStandUnderThePictureInTwoColumnsAt130x40", SixtyDegrees(),
-                    SketchLabels::kNorthEast, 49, 40, SketchGlyphs::kUnicode, 2, R"(
+                    AxisLabels::kNorthEast, 49, 40, SketchGlyphs::kUnicode, 2, R"(
                                                  |
                                                  |
                                                  |
@@ -519,7 +519,7 @@ chord S 30°00'00.0" W   az   210°                |
 ↑N →E   ⡧⠤⠤⠤⠤⠤⠤⠤⡇ 100                            |
                                                  |
 )"},
-        PictureCase{"AndBelowTheScreenAt90x40", SixtyDegrees(), SketchLabels::kNorthEast, 79, 14,
+        PictureCase{"AndBelowTheScreenAt90x40", SixtyDegrees(), AxisLabels::kNorthEast, 79, 14,
                     SketchGlyphs::kUnicode, 2, R"(
                                     ⠠ ⠂⠐ ⠂⢀                                    |
                                   ⡀⠄⠁      ⠈⠠                                  |
@@ -537,7 +537,7 @@ chord S 30°00'00.0" W                  az   210°                              
                                                                                |
 )"},
         PictureCase{"InAsciiTheArcIsColonsAndTheRestDots", SixtyDegreesInAscii(),
-                    SketchLabels::kNorthEast, 79, 14, SketchGlyphs::kAscii, 2, R"(
+                    AxisLabels::kNorthEast, 79, 14, SketchGlyphs::kAscii, 2, R"(
                                     . .. ..                                    |
                                   ...      ..                                  |
                                  .           .                                 |
@@ -553,7 +553,7 @@ chord S 30d00'00.0" W                  az    210 deg                           |
 ^N >E   |---------| 500                                                        |
                                                                                |
 )"},
-        PictureCase{"TheNarrowestPanelTakesOneColumn", SixtyDegrees(), SketchLabels::kNorthEast, 30,
+        PictureCase{"TheNarrowestPanelTakesOneColumn", SixtyDegrees(), AxisLabels::kNorthEast, 30,
                     24, SketchGlyphs::kUnicode, 2, R"(
           ⡀⠄⠠⠐ ⠂⠐⠠ ⠄⡀         |
        ⡀⠠⠁           ⠁⠄       |
@@ -581,7 +581,7 @@ az    210°                    |
                               |
 )"},
         PictureCase{"APanelTooShortForAllTheElementsKeepsThreeRowsOfPicture", SixtyDegrees(),
-                    SketchLabels::kNorthEast, 79, 9, SketchGlyphs::kUnicode, 2, R"(
+                    AxisLabels::kNorthEast, 79, 9, SketchGlyphs::kUnicode, 2, R"(
                                       ⠄⠂⠐⡀                                     |
                                      ⢈ + 1                                     |
                                       ⠈⠐3⠁                                     |
@@ -592,8 +592,8 @@ M     40.1924                          turn right                              |
 ↑N →E   ⡧⠤⠤⠤⠤⠤⠤⠤⠤⠤⠤⠤⠤⢼ 2000                                                    |
                                                                                |
 )"},
-        PictureCase{"AnArcOf270DegreesIsThreeQuartersFull", ThreeQuarters(),
-                    SketchLabels::kNorthEast, 30, 24, SketchGlyphs::kUnicode, 2, R"(
+        PictureCase{"AnArcOf270DegreesIsThreeQuartersFull", ThreeQuarters(), AxisLabels::kNorthEast,
+                    30, 24, SketchGlyphs::kUnicode, 2, R"(
           ⢀⠠⠐ ⠂1⠒⠲⠤⢤⣀         |
        ⠄⠐⠈          ⠈⠙⠢⣄      |
      ⡐⠈                ⠈⠳⣄    |
@@ -619,7 +619,7 @@ az    225°                    |
 ↑N →E   ⡧⠤⠤⠤⠤⠤⢼ 5             |
                               |
 )"},
-        PictureCase{"AnArcOf270DegreesInAscii", ThreeQuarters(), SketchLabels::kNorthEast, 30, 24,
+        PictureCase{"AnArcOf270DegreesInAscii", ThreeQuarters(), AxisLabels::kNorthEast, 30, 24,
                     SketchGlyphs::kAscii, 2, R"(
           ... .1:::::         |
        ...          ::::      |
@@ -646,8 +646,8 @@ az    225°                    |
 ^N >E   |------| 5            |
                               |
 )"},
-        PictureCase{"AShortArcStandsOutFromItsCircle", ThirtyDegrees(), SketchLabels::kNorthEast,
-                    49, 40, SketchGlyphs::kUnicode, 2, R"(
+        PictureCase{"AShortArcStandsOutFromItsCircle", ThirtyDegrees(), AxisLabels::kNorthEast, 49,
+                    40, SketchGlyphs::kUnicode, 2, R"(
                                                  |
                                                  |
                                                  |
@@ -689,7 +689,7 @@ chord N                 az   0°                  |
 ↑N →E   ⡧⠤⠤⠤⠤⠤⠤⠤⠤⠤⠤⠤⡇ 5                          |
                                                  |
 )"},
-        PictureCase{"NoElementsWithoutACircle", WithElements(OnOneLine()), SketchLabels::kNorthEast,
+        PictureCase{"NoElementsWithoutACircle", WithElements(OnOneLine()), AxisLabels::kNorthEast,
                     30, 12, SketchGlyphs::kUnicode, 2, R"(
                        ⡠3     |
                      ⡠⠊       |
@@ -705,7 +705,7 @@ chord N                 az   0°                  |
                               |
 )"},
         PictureCase{"NoElementsBeforeF10", WithElements(Unsolved(Triangle())),
-                    SketchLabels::kNorthEast, 30, 12, SketchGlyphs::kUnicode, 2, R"(
+                    AxisLabels::kNorthEast, 30, 12, SketchGlyphs::kUnicode, 2, R"(
                               |
                               |
  3                            |

@@ -73,7 +73,7 @@ class RandomTriangles {
       input.entries[2 * n] = EntryText(originA + along);
       input.entries[2 * n + 1] = EntryText(originB + across);
     }
-    input.labels = unit(random_) < 0.5 ? SketchLabels::kNorthEast : SketchLabels::kXY;
+    input.labels = unit(random_) < 0.5 ? AxisLabels::kNorthEast : AxisLabels::kXY;
     input.solution = CircleThrough(input.entries);
     if (unit(random_) < 0.7)
       input.elements = kElements;
